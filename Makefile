@@ -1,0 +1,30 @@
+# Quick start: `make run` and `make test`. Both install what is missing first.
+BUILD_DIR ?= build
+SAN_DIR ?= build-san
+JOBS ?= $(shell nproc)
+
+.PHONY: all deps build run test sanitize-test bench soak clean
+
+all: build
+
+deps:
+	@./scripts/install-deps.sh
+
+build: deps
+	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake --build $(BUILD_DIR) -j $(JOBS)
+
+run: build
+	./$(BUILD_DIR)/rake-remote
+
+test: build
+	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) -LE soak
+
+# The same tests in a build with AddressSanitizer and UndefinedBehaviorSanitizer.
+sanitize-test: deps
+	@cmake -S . -B $(SAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DRAKE_REMOTE_SANITIZE=ON >/dev/null
+	@cmake --build $(SAN_DIR) -j $(JOBS)
+	cd $(SAN_DIR) && ctest --output-on-failure -j $(JOBS) -LE soak
+
+clean:
+	rm -rf $(BUILD_DIR) $(SAN_DIR)

@@ -1,0 +1,31 @@
+#include "ofxOscSender.h"
+
+#include "ofLog.h"
+#include "ofxOscFraming.h"
+
+void ofxOscSender::setup(const std::string& host, int port) {
+    const std::string failure = trySetup(host, port);
+    if (!failure.empty()) ofLogError("ofxOscSender", failure);
+}
+
+std::string ofxOscSender::trySetup(const std::string& host, int port) {
+    // 255.255.255.255 resolves to the limited broadcast address and is used
+    // as such; broadcast is permitted on the socket.
+    const uint32_t address = ofxOscResolveIPv4(host);
+    ofxOscUdpSocket fresh;
+    const std::string failure = fresh.open(address, port, broadcast_);
+    if (!failure.empty()) return failure;
+    socket_.swap(fresh);  // the old socket closes as `fresh` goes
+    host_ = host;
+    port_ = port;
+    return "";
+}
+
+void ofxOscSender::sendMessage(const ofxOscMessage& message, bool wrapInBundle) {
+    if (!socket_.isOpen()) {
+        ofLogError("ofxOscSender", "trying to send before setup");
+        return;
+    }
+    const std::vector<char> bytes = ofxOscFrame(message, wrapInBundle);
+    socket_.send(bytes.data(), bytes.size());
+}

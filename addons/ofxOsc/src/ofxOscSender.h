@@ -1,0 +1,42 @@
+#pragma once
+// Sends OSC messages, one datagram each, over a connected UDP socket.
+// A set-up that fails keeps the previous socket, host and port.
+
+#include <string>
+
+#include "ofxOscMessage.h"
+#include "ofxOscUdpSocket.h"
+
+class ofxOscSender {
+public:
+    ofxOscSender() = default;
+    ofxOscSender(const ofxOscSender&) = delete;
+    ofxOscSender& operator=(const ofxOscSender&) = delete;
+
+    // Resolves host, opens and connects a fresh socket and only then
+    // replaces the old one. A failure is logged as one error line and
+    // the sender goes on with what it had.
+    void setup(const std::string& host, int port);
+
+    // As setup, but hands the failure's text back instead of logging it;
+    // empty on success.
+    std::string trySetup(const std::string& host, int port);
+
+    // Frames and sends at once; the result of the send is not examined.
+    void sendMessage(const ofxOscMessage& message, bool wrapInBundle);
+
+    void enableBroadcast() { broadcast_ = true; }
+    void disableBroadcast() { broadcast_ = false; }
+
+    const std::string& getHost() const { return host_; }
+    int getPort() const { return port_; }
+    bool isSetup() const { return socket_.isOpen(); }
+    // The open socket's descriptor, -1 before the first set-up.
+    int getDescriptor() const { return socket_.descriptor(); }
+
+private:
+    ofxOscUdpSocket socket_;
+    std::string host_;
+    int port_ = 0;
+    bool broadcast_ = true;
+};

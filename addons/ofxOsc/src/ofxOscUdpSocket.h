@@ -1,0 +1,34 @@
+#pragma once
+// A connected IPv4 UDP socket on BSD sockets, as the sender needs it:
+// 65535-byte buffers, broadcast permitted, connected to one endpoint.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// Resolves host text to one IPv4 address in network byte order with
+// gethostbyname; 0 (0.0.0.0) when the look-up finds nothing.
+uint32_t ofxOscResolveIPv4(const std::string& host);
+
+class ofxOscUdpSocket {
+public:
+    ofxOscUdpSocket() = default;
+    ~ofxOscUdpSocket() { close(); }
+    ofxOscUdpSocket(const ofxOscUdpSocket&) = delete;
+    ofxOscUdpSocket& operator=(const ofxOscUdpSocket&) = delete;
+
+    // Creates and connects a socket; on failure returns the failure's
+    // text and leaves nothing open.
+    std::string open(uint32_t addressNetworkOrder, int port, bool broadcast);
+    void close();
+    bool isOpen() const { return fd_ >= 0; }
+    int descriptor() const { return fd_; }
+
+    // One datagram; returns what send() returned.
+    long send(const char* data, std::size_t size);
+
+    void swap(ofxOscUdpSocket& other) noexcept;
+
+private:
+    int fd_ = -1;
+};

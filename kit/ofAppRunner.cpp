@@ -1,0 +1,44 @@
+#include "ofAppRunner.h"
+
+#include <memory>
+
+#include "ofMainLoop.h"
+#include "ofSignals.h"
+
+namespace {
+
+std::unique_ptr<ofAppGLFWWindow> mainWindow;
+ofAppBaseWindow* currentWindow = nullptr;
+
+}  // namespace
+
+void ofSetupOpenGL(int width, int height, ofWindowMode mode) {
+    ofCatchTerminationSignals();
+    mainWindow = std::make_unique<ofAppGLFWWindow>();
+    mainWindow->setup(width, height, mode);
+    currentWindow = mainWindow.get();
+}
+
+int ofRunApp(ofBaseApp* app) {
+    std::shared_ptr<ofBaseApp> owned(app);  // deleted through ofBaseApp's virtual destructor
+    int status = 0;
+    if (currentWindow) {
+        ofMainLoop loop;
+        status = loop.run(std::move(owned), *currentWindow);
+    }
+    owned.reset();
+    ofExitCallback();
+    return status;
+}
+
+void ofExitCallback() {
+    currentWindow = nullptr;
+    mainWindow.reset();
+    ofTerminateGLFW();
+}
+
+int ofGetWindowWidth() { return currentWindow ? currentWindow->getWidth() : 0; }
+int ofGetWindowHeight() { return currentWindow ? currentWindow->getHeight() : 0; }
+
+ofAppBaseWindow* ofGetCurrentWindow() { return currentWindow; }
+void ofSetCurrentWindow(ofAppBaseWindow* window) { currentWindow = window; }

@@ -1,0 +1,11 @@
+#pragma once
+// Drawing: the background colour and bitmap text.
+
+#include <string>
+
+// Stores the colour every frame is cleared to and clears once now.
+void ofBackground(int r, int g, int b, int a = 255);
+
+// Draws `text` in the built-in 8 by 13 bitmap font with the baseline's left
+// end at (x, y), in the current drawing colour (white by default).
+void ofDrawBitmapString(const std::string& text, float x, float y, float z = 0);

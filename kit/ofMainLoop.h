@@ -1,0 +1,40 @@
+#pragma once
+// The frame loop: one pass is close check, update, first-pass show, clear,
+// draw, swap, poll. Input dispatched during the poll reaches the
+// application here, with the kit's own handling of Escape and of the
+// close button after it.
+
+#include <memory>
+
+#include "ofAppBaseWindow.h"
+#include "ofBaseApp.h"
+#include "ofCoreEvents.h"
+
+class ofMainLoop : public ofCoreEvents {
+public:
+    // Runs `app` on `window` until the run ends. Returns 0, or the number of
+    // the signal that ended it. The loop's reference to `app` is dropped
+    // before it returns.
+    int run(std::shared_ptr<ofBaseApp> app, ofAppBaseWindow& window);
+
+    void notifyKeyPressed(int key) override;
+    void notifyKeyReleased(int key) override;
+    void notifyMouseEvent(ofMouseEventArgs& args) override;
+    void notifyWindowResized(int width, int height) override;
+    void notifyWindowClose() override;
+    void notifyDragEvent(ofDragInfo& info) override;
+
+private:
+    bool shouldStop();
+    void endRun(int status);
+
+    std::shared_ptr<ofBaseApp> app_;
+    ofAppBaseWindow* window_ = nullptr;
+    bool ending_ = false;  // `exit` has been called
+    bool stop_ = false;    // no new pass begins
+    int status_ = 0;
+};
+
+// The colour frames are cleared to (ofBackground).
+ofFloatColor ofGetBackgroundColor();
+void ofSetBackgroundColor(const ofFloatColor& color);

@@ -1,0 +1,3 @@
+#include "ofSystemUtils.h"
+
+std::string ofSystemTextBoxDialog(std::string, std::string text) { return text; }

@@ -1,0 +1,29 @@
+#!/bin/sh
+# Installs the Debian packages that building, running and testing need,
+# only those that are missing. Uses sudo when not run as root.
+set -eu
+
+PACKAGES="
+build-essential cmake pkg-config
+libglfw3-dev libglew-dev libgl-dev libgl1-mesa-dri liboscpack-dev libgtk-3-dev
+libgtest-dev libgmock-dev libbenchmark-dev
+xvfb openbox xdotool wmctrl x11-utils x11-apps imagemagick
+liblo-tools liblo-dev
+iproute2 procps valgrind python3 util-linux
+"
+
+missing=""
+for p in $PACKAGES; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+        missing="$missing $p"
+    fi
+done
+
+[ -z "$missing" ] && exit 0
+
+echo "installing:$missing"
+if [ "$(id -u)" -eq 0 ]; then SUDO=""; else SUDO="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq || true
+# shellcheck disable=SC2086
+$SUDO apt-get install -y -qq --no-install-recommends $missing

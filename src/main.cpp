@@ -1,0 +1,7 @@
+#include "ofApp.h"
+
+int main() {
+    ofSetupOpenGL(500, 360, OF_WINDOW);
+    ofRunApp(new ofApp());
+    return 0;
+}

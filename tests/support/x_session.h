@@ -1,0 +1,185 @@
+#pragma once
+// A private X server (Xvfb) with a small window manager (openbox) for tests
+// that drive the real program, so no test ever touches a person's display.
+// Also: starting the program in it, and running X tools against it.
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace xtest {
+
+inline void sleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+// A child process started with posix_spawn; killed when dropped.
+class Process {
+public:
+    Process() = default;
+    Process(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv = {},
+            const std::string& stdoutPath = "", const std::string& stderrPath = "") {
+        std::vector<std::string> envStrings;
+        for (char** e = environ; *e; ++e) envStrings.emplace_back(*e);
+        for (const auto& e : extraEnv) {
+            const std::string key = e.substr(0, e.find('=') + 1);
+            for (auto it = envStrings.begin(); it != envStrings.end();)
+                it = it->rfind(key, 0) == 0 ? envStrings.erase(it) : it + 1;
+            envStrings.push_back(e);
+        }
+        std::vector<char*> args, env;
+        for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        for (const auto& e : envStrings) env.push_back(const_cast<char*>(e.c_str()));
+        env.push_back(nullptr);
+
+        posix_spawn_file_actions_t fa;
+        posix_spawn_file_actions_init(&fa);
+        posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&fa, 1, stdoutPath.empty() ? "/dev/null" : stdoutPath.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&fa, 2, stderrPath.empty() ? "/dev/null" : stderrPath.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        // The child starts with the default signal actions and mask.
+        posix_spawnattr_t attr;
+        posix_spawnattr_init(&attr);
+        sigset_t all, none;
+        sigfillset(&all);
+        sigemptyset(&none);
+        posix_spawnattr_setsigdefault(&attr, &all);
+        posix_spawnattr_setsigmask(&attr, &none);
+        posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+        const int rc = posix_spawnp(&pid_, args[0], &fa, &attr, args.data(), env.data());
+        posix_spawn_file_actions_destroy(&fa);
+        posix_spawnattr_destroy(&attr);
+        if (rc != 0) throw std::runtime_error("cannot start " + argv[0]);
+    }
+    ~Process() { kill(); }
+    Process(Process&& o) noexcept : pid_(o.pid_), status_(o.status_) { o.pid_ = -1; }
+    Process& operator=(Process&& o) noexcept {
+        kill();
+        pid_ = o.pid_;
+        status_ = o.status_;
+        o.pid_ = -1;
+        return *this;
+    }
+
+    pid_t pid() const { return pid_; }
+    bool running() {
+        if (pid_ <= 0) return false;
+        int st;
+        const pid_t r = ::waitpid(pid_, &st, WNOHANG);
+        if (r == pid_) {
+            status_ = st;
+            pid_ = -1;
+            return false;
+        }
+        return true;
+    }
+    void signal(int signo) {
+        if (pid_ > 0) ::kill(pid_, signo);
+    }
+    // Waits up to timeoutMs; the raw wait status, or -1 if still running.
+    int wait(int timeoutMs = 10000) {
+        for (int waited = 0; running(); waited += 10) {
+            if (waited >= timeoutMs) return -1;
+            sleepMs(10);
+        }
+        return status_;
+    }
+    void kill() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGKILL);
+        int st;
+        ::waitpid(pid_, &st, 0);
+        pid_ = -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int status_ = -1;
+};
+
+// The output of a shell command, with its exit code.
+struct CommandResult {
+    int code = -1;
+    std::string out;
+};
+
+inline CommandResult run(const std::string& command) {
+    CommandResult r;
+    FILE* p = ::popen(command.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf;
+    std::size_t n;
+    while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+    const int st = ::pclose(p);
+    r.code = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
+
+inline std::string trim(std::string s) {
+    while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
+    return s;
+}
+
+// Xvfb on a free display number, then openbox once it answers.
+class XSession {
+public:
+    explicit XSession(int width = 1024, int height = 768) {
+        int fds[2];
+        if (::pipe(fds) != 0) throw std::runtime_error("pipe");
+        xvfb_ = Process({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
+                         std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten", "tcp",
+                         "-noreset"});
+        ::close(fds[1]);
+        std::string number;
+        char c;
+        while (::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        ::close(fds[0]);
+        if (number.empty()) throw std::runtime_error("Xvfb did not start");
+        display_ = ":" + number;
+        wm_ = Process({"openbox", "--sm-disable"}, {"DISPLAY=" + display_});
+        for (int i = 0; i < 200 && run(env() + "wmctrl -m >/dev/null 2>&1").code != 0; ++i) sleepMs(25);
+    }
+
+    const std::string& display() const { return display_; }
+    // "DISPLAY=:n " to put in front of a command.
+    std::string env() const { return "DISPLAY=" + display_ + " "; }
+    CommandResult x(const std::string& command) const { return run(env() + command); }
+
+    // Starts a program in this session.
+    Process start(const std::vector<std::string>& argv, const std::string& stdoutPath = "",
+                  const std::string& stderrPath = "", std::vector<std::string> extraEnv = {}) const {
+        extraEnv.push_back("DISPLAY=" + display_);
+        return Process(argv, extraEnv, stdoutPath, stderrPath);
+    }
+
+    // The id of a visible window of `pid`, or "" after timeoutMs.
+    std::string waitForWindow(pid_t pid, int timeoutMs = 10000) const {
+        for (int waited = 0; waited < timeoutMs; waited += 50) {
+            auto r = x("xdotool search --onlyvisible --pid " + std::to_string(pid) + " 2>/dev/null | head -1");
+            if (!trim(r.out).empty()) return trim(r.out);
+            sleepMs(50);
+        }
+        return "";
+    }
+
+private:
+    Process xvfb_;
+    Process wm_;
+    std::string display_;
+};
+
+}  // namespace xtest
