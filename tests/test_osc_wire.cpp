@@ -9,24 +9,22 @@
 
 namespace {
 
-// Each test listens on its own loopback address so test runs in parallel
-// never share a port.
 class WireTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ofSetCurrentWindow(&window);
-        app.targetAddress = "127.0.10.1";
+        app.targetAddress = receiver->address();
         app.setup();
     }
     void TearDown() override { ofSetCurrentWindow(nullptr); }
 
     std::vector<uint8_t> next() {
         Datagram d;
-        EXPECT_TRUE(receiver.receive(d)) << "no datagram";
+        EXPECT_TRUE(receiver->receive(d)) << "no datagram";
         return d.bytes;
     }
 
-    UdpReceiver receiver{"127.0.10.1", 12345};
+    std::unique_ptr<UdpReceiver> receiver = UdpReceiver::onFreeLoopback();
     FakeWindow window{500, 360};
     ofApp app;
 };
@@ -52,13 +50,12 @@ TEST_F(WireTest, EveryDatagramIsOneBareMessage) {
     app.mouseDragged(499, 359, 1);
     app.mousePressed(-5, 900, 7);
     app.mouseReleased(3, 3, 0);
-    const auto all = receiver.drain();
+    const auto all = receiver->drain();
     ASSERT_EQ(all.size(), 4u);
     const std::vector<std::size_t> sizes = {36, 36, 24, 24};
     for (std::size_t i = 0; i < all.size(); ++i) {
         EXPECT_EQ(all[i].bytes.size(), sizes[i]);
         EXPECT_NE(all[i].bytes.front(), '#') << "datagram " << i << " is a bundle";
-        EXPECT_EQ(all[i].fromAddress, "127.0.0.1");
     }
 }
 

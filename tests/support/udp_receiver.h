@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <memory>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -24,13 +26,12 @@ public:
     explicit UdpReceiver(const std::string& address = "127.0.0.1", uint16_t port = 12345, int bufferBytes = 1 << 20) {
         fd_ = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
         if (fd_ < 0) throw std::runtime_error("socket");
-        const int one = 1;
-        setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
         setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &bufferBytes, sizeof bufferBytes);
         sockaddr_in a{};
         a.sin_family = AF_INET;
         a.sin_port = htons(port);
         inet_pton(AF_INET, address.c_str(), &a.sin_addr);
+        address_ = address;
         if (::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
             ::close(fd_);
             throw std::runtime_error("bind " + address + ":" + std::to_string(port));
@@ -40,6 +41,24 @@ public:
         port_ = ntohs(a.sin_port);
     }
     ~UdpReceiver() { ::close(fd_); }
+
+    // A receiver on `port` of a loopback address that no other socket holds,
+    // so tests running side by side never share one. address() tells which.
+    static std::unique_ptr<UdpReceiver> onFreeLoopback(uint16_t port = 12345) {
+        std::random_device seed;
+        std::mt19937 pick(seed());
+        for (int attempt = 0; attempt < 1000; ++attempt) {
+            const std::string a = "127.200." + std::to_string(pick() % 256) + "." + std::to_string(1 + pick() % 254);
+            try {
+                auto r = std::make_unique<UdpReceiver>(a, port);
+                r->address_ = a;
+                return r;
+            } catch (const std::runtime_error&) {
+            }
+        }
+        throw std::runtime_error("no free loopback address");
+    }
+    const std::string& address() const { return address_; }
     UdpReceiver(const UdpReceiver&) = delete;
     UdpReceiver& operator=(const UdpReceiver&) = delete;
 
@@ -74,6 +93,7 @@ public:
 private:
     int fd_ = -1;
     uint16_t port_ = 0;
+    std::string address_;
 };
 
 // The bytes of a hex string such as "2F 6D 6F"; blanks are ignored.

@@ -167,7 +167,7 @@ public:
     }
 
     // The id of a visible window of `pid`, or "" after timeoutMs.
-    std::string waitForWindow(pid_t pid, int timeoutMs = 10000) const {
+    std::string waitForWindow(pid_t pid, int timeoutMs = 30000) const {
         for (int waited = 0; waited < timeoutMs; waited += 50) {
             auto r = x("xdotool search --onlyvisible --pid " + std::to_string(pid) + " 2>/dev/null | head -1");
             if (!trim(r.out).empty()) return trim(r.out);

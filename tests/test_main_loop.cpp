@@ -1,0 +1,162 @@
+// The frame loop's order and its four ends, on a scripted window.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "fake_window.h"
+#include "ofMainLoop.h"
+#include "ofSignals.h"
+
+namespace {
+
+// Records every callback, in order, into the window's log so both read as
+// one sequence.
+class RecordingApp : public ofBaseApp {
+public:
+    explicit RecordingApp(FakeWindow& w, int* destroyed = nullptr) : window(w), destroyedCount(destroyed) {}
+    ~RecordingApp() override {
+        window.log.push_back("destructor");
+        if (destroyedCount) ++*destroyedCount;
+    }
+    void setup() override { window.log.push_back(window.visible ? "setup(visible)" : "setup"); }
+    void update() override { window.log.push_back("update"); }
+    void draw() override { window.log.push_back(window.visible ? "draw" : "draw(hidden)"); }
+    void exit() override { window.log.push_back("exit"); }
+    void keyPressed(int key) override { window.log.push_back("key " + std::to_string(key)); }
+    void mouseMoved(int x, int y) override {
+        window.log.push_back("move " + std::to_string(x) + "," + std::to_string(y));
+    }
+    void mouseReleased(int, int, int) override { window.log.push_back("release"); }
+
+    FakeWindow& window;
+    int* destroyedCount;
+};
+
+void move(FakeWindow& w, float x, float y) {
+    ofMouseEventArgs m;
+    m.type = ofMouseEventArgs::Moved;
+    m.x = x;
+    m.y = y;
+    w.events->notifyMouseEvent(m);
+}
+
+std::vector<std::string> after(const std::vector<std::string>& log, const std::string& mark) {
+    auto it = std::find(log.begin(), log.end(), mark);
+    return it == log.end() ? std::vector<std::string>{} : std::vector<std::string>(it + 1, log.end());
+}
+
+class MainLoopTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ofClearTerminationSignal();
+        ofCatchTerminationSignals();
+    }
+    void TearDown() override {
+        ofClearTerminationSignal();
+        struct sigaction dfl {};
+        dfl.sa_handler = SIG_DFL;
+        for (int s : {SIGHUP, SIGINT, SIGQUIT, SIGABRT, SIGTERM}) sigaction(s, &dfl, nullptr);
+    }
+    int run() { return loop.run(std::make_shared<RecordingApp>(window, &destroyed), window); }
+
+    FakeWindow window;
+    ofMainLoop loop;
+    int destroyed = 0;
+};
+
+TEST_F(MainLoopTest, SetupComesFirstAndTheWindowShowsAfterTheFirstUpdate) {
+    window.script = {nullptr, [](FakeWindow& w) { w.events->notifyKeyPressed(27); }};
+    EXPECT_EQ(run(), 0);
+    const std::vector<std::string> expected = {
+        "connect", "setup", "update", "show", "clear", "draw", "swap", "poll",  // first pass
+        "update", "clear", "draw", "swap", "poll", "key 27", "exit",           // second pass, Escape
+        "disconnect", "destructor"};
+    EXPECT_EQ(window.log, expected);
+    EXPECT_EQ(destroyed, 1);
+}
+
+TEST_F(MainLoopTest, EscapeLetsTheRestOfThePollThroughAndLeavesTheWindowUp) {
+    window.script = {[](FakeWindow& w) {
+        w.events->notifyKeyPressed(27);
+        move(w, 10.9f, 20.2f);  // queued behind Escape in the same poll
+    }};
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(after(window.log, "poll"),
+              (std::vector<std::string>{"key 27", "exit", "move 10,20", "disconnect", "destructor"}));
+    EXPECT_TRUE(window.visible);
+    EXPECT_FALSE(window.destroyed);
+}
+
+TEST_F(MainLoopTest, CloseButtonHidesThenDestroysThenCutsEventsOff) {
+    window.script = {[](FakeWindow& w) { w.events->notifyWindowClose(); },
+                     // what the window reports while it is being hidden
+                     [](FakeWindow& w) {
+                         ofMouseEventArgs m;
+                         m.type = ofMouseEventArgs::Released;
+                         w.events->notifyMouseEvent(m);
+                     }};
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(after(window.log, "poll"),
+              (std::vector<std::string>{"exit", "hide", "poll", "release", "destroy", "disconnect", "disconnect",
+                                        "destructor"}));
+    EXPECT_EQ(destroyed, 1);
+}
+
+TEST_F(MainLoopTest, ExitIsCalledOncePerEnd) {
+    window.script = {[](FakeWindow& w) {
+        w.events->notifyWindowClose();
+        w.events->notifyWindowClose();
+        w.events->notifyKeyPressed(27);
+        ::raise(SIGTERM);
+    }};
+    EXPECT_EQ(run(), 0);  // the close button came first
+    EXPECT_EQ(std::count(window.log.begin(), window.log.end(), "exit"), 1);
+}
+
+TEST_F(MainLoopTest, SignalFinishesThePassUnderWayAndReturnsItsNumber) {
+    window.script = {nullptr, [](FakeWindow& w) {
+                         ::raise(SIGINT);
+                         move(w, 5, 5);  // the rest of the pass still runs
+                     }};
+    EXPECT_EQ(run(), SIGINT);
+    EXPECT_EQ(after(window.log, "key 27"), std::vector<std::string>{});
+    const auto tail = after(after(window.log, "poll"), "poll");
+    EXPECT_EQ(tail, (std::vector<std::string>{"move 5,5", "exit", "disconnect", "destructor"}));
+    EXPECT_TRUE(window.visible) << "a signal does not hide the window";
+    // The handler put the default action back: a second signal would end the process.
+    struct sigaction now {};
+    sigaction(SIGTERM, nullptr, &now);
+    EXPECT_EQ(now.sa_handler, SIG_DFL);
+}
+
+TEST_F(MainLoopTest, SignalDuringSetupMeansNoPassAndNoWindowShown) {
+    struct SlowSetup : RecordingApp {
+        using RecordingApp::RecordingApp;
+        void setup() override {
+            ::raise(SIGHUP);  // as if it came during a slow look-up
+            RecordingApp::setup();
+        }
+    };
+    EXPECT_EQ(loop.run(std::make_shared<SlowSetup>(window, &destroyed), window), SIGHUP);
+    EXPECT_EQ(window.log, (std::vector<std::string>{"connect", "setup", "exit", "disconnect", "destructor"}));
+    EXPECT_FALSE(window.visible);
+}
+
+TEST_F(MainLoopTest, NoWindowMeansTheRunEndsAtOnce) {
+    window.destroyed = true;  // the window could not be made
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(window.log, (std::vector<std::string>{"connect", "setup", "disconnect", "destructor"}));
+}
+
+TEST_F(MainLoopTest, ClearsToTheStoredBackground) {
+    ofSetBackgroundColor({220 / 255.f, 220 / 255.f, 200 / 255.f, 1});
+    window.script = {[](FakeWindow& w) { w.events->notifyKeyPressed(27); }};
+    run();
+    EXPECT_FLOAT_EQ(window.lastBackground.r, 220 / 255.f);
+    EXPECT_FLOAT_EQ(window.lastBackground.b, 200 / 255.f);
+}
+
+}  // namespace

@@ -1,0 +1,124 @@
+// The OSC sender's set-up, its failures and the kit's log line format.
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include "fd_count.h"
+#include "ofLog.h"
+#include "ofxOsc.h"
+#include "udp_receiver.h"
+
+namespace {
+
+ofxOscMessage buttonMessage(int state) {
+    ofxOscMessage m;
+    m.setAddress("/mouse/button");
+    m.addIntArg(state);
+    return m;
+}
+
+TEST(Log, OneLinePerMessageWithPaddedLevel) {
+    EXPECT_EQ(ofLogFormatLine(OF_LOG_ERROR, "ofxOscSender", "trying to send before setup"),
+              "[ error ] ofxOscSender: trying to send before setup");
+    EXPECT_EQ(ofLogFormatLine(OF_LOG_NOTICE, "m", "x"), "[notice ] m: x");
+    // A failure text's own line feed does not make a second line.
+    EXPECT_EQ(ofLogFormatLine(OF_LOG_ERROR, "ofxOscSender", "unable to create udp socket\n"),
+              "[ error ] ofxOscSender: unable to create udp socket");
+}
+
+TEST(Log, TextIsNeverAFormat) {
+    testing::internal::CaptureStderr();
+    ofLogError("mod", "%s%n%x%d");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "[ error ] mod: %s%n%x%d\n");
+    testing::internal::CaptureStdout();
+    ofLogNotice("mod", "to stdout");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "[notice ] mod: to stdout\n");
+}
+
+TEST(Sender, SendBeforeSetupLogsAndSendsNothing) {
+    ofxOscSender sender;
+    testing::internal::CaptureStderr();
+    sender.sendMessage(buttonMessage(1), false);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "[ error ] ofxOscSender: trying to send before setup\n");
+}
+
+TEST(Sender, EachSetupOpensAFreshSocketAndClosesTheOld) {
+    auto rx = UdpReceiver::onFreeLoopback();
+    const int before = openDescriptorCount();
+    ofxOscSender sender;
+    std::vector<uint16_t> ports;
+    for (int i = 0; i < 3; ++i) {
+        sender.setup(rx->address(), 12345);  // the same text every time
+        EXPECT_EQ(openDescriptorCount(), before + 1);
+        sender.sendMessage(buttonMessage(1), false);
+        Datagram d;
+        ASSERT_TRUE(rx->receive(d));
+        ports.push_back(d.fromPort);
+    }
+    EXPECT_NE(ports[0], ports[1]);
+    EXPECT_NE(ports[1], ports[2]);
+    EXPECT_EQ(sender.getHost(), rx->address());
+    EXPECT_EQ(sender.getPort(), 12345);
+}
+
+TEST(Sender, DestructionClosesTheSocket) {
+    const int before = openDescriptorCount();
+    {
+        ofxOscSender sender;
+        sender.setup("127.0.11.2", 12345);
+        EXPECT_EQ(openDescriptorCount(), before + 1);
+    }
+    EXPECT_EQ(openDescriptorCount(), before);
+}
+
+TEST(Sender, SocketHasTheBuffersAndBroadcastPermitted) {
+    ofxOscSender sender;
+    sender.setup("127.0.11.3", 12345);
+    int value = 0;
+    socklen_t len = sizeof value;
+    getsockopt(sender.getDescriptor(), SOL_SOCKET, SO_BROADCAST, &value, &len);
+    EXPECT_EQ(value, 1);
+    // Linux reports twice the size asked for, for its bookkeeping.
+    getsockopt(sender.getDescriptor(), SOL_SOCKET, SO_SNDBUF, &value, &len);
+    EXPECT_EQ(value, 2 * 65535);
+    getsockopt(sender.getDescriptor(), SOL_SOCKET, SO_RCVBUF, &value, &len);
+    EXPECT_EQ(value, 2 * 65535);
+}
+
+// With no descriptor left the set-up fails, says so once, and the old
+// socket goes on sending.
+TEST(Sender, FailedSetupOnDescriptorExhaustionKeepsTheOldSocket) {
+    auto rx = UdpReceiver::onFreeLoopback();
+    ofxOscSender sender;
+    sender.setup(rx->address(), 12345);
+
+    testing::internal::CaptureStderr();  // needs a descriptor of its own
+    rlimit saved{};
+    getrlimit(RLIMIT_NOFILE, &saved);
+    rlimit tight = saved;
+    tight.rlim_cur = static_cast<rlim_t>(openDescriptorCount());
+    // Fill up to the limit, whatever gaps the numbering has.
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &tight), 0);
+    std::vector<int> fillers;
+    for (int fd; (fd = ::dup(0)) >= 0;) fillers.push_back(fd);
+
+    sender.setup("127.0.11.99", 12345);
+    for (int fd : fillers) ::close(fd);
+    setrlimit(RLIMIT_NOFILE, &saved);
+    const std::string log = testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(log, "[ error ] ofxOscSender: unable to create udp socket\n");
+    EXPECT_EQ(sender.getHost(), rx->address());
+    sender.sendMessage(buttonMessage(0), false);
+    Datagram d;
+    ASSERT_TRUE(rx->receive(d));
+    EXPECT_EQ(d.bytes.back(), 0);
+}
+
+TEST(Sender, TrySetupHandsTheFailureBack) {
+    ofxOscSender sender;
+    EXPECT_EQ(sender.trySetup("127.0.11.5", 12345), "");
+    EXPECT_TRUE(sender.isSetup());
+}
+
+}  // namespace

@@ -1,0 +1,170 @@
+// The real program, and the probe built from it, in a private X session:
+// how the window appears and every way the run ends.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "x_session.h"
+
+namespace {
+
+using xtest::Process;
+using xtest::XSession;
+
+std::string programPath() {
+    const char* p = std::getenv("RAKE_REMOTE");
+    return p ? p : "rake-remote";
+}
+
+std::string probePath() {
+    const char* p = std::getenv("RAKE_PROBE");
+    return p ? p : "lifecycle_probe";
+}
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);) out.push_back(l);
+    return out;
+}
+
+bool exitedWithZero(int status) { return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0; }
+
+class Lifecycle : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { session = new XSession(); }
+    static void TearDownTestSuite() {
+        delete session;
+        session = nullptr;
+    }
+
+    // Starts `path`, waits for its window and returns its id.
+    std::string start(const std::string& path, std::vector<std::string> env = {}) {
+        out = ::testing::TempDir() + "probe-out.txt";
+        program = session->start({path}, out, out + ".err", std::move(env));
+        return session->waitForWindow(program.pid());
+    }
+    std::string output() { return slurp(out) + slurp(out + ".err"); }
+    // Waits until the program has drawn a few frames (its window is up).
+    bool waitForLine(const std::string& line, int timeoutMs = 10000) {
+        for (int t = 0; t < timeoutMs; t += 20) {
+            for (const auto& l : lines(output()))
+                if (l == line) return true;
+            xtest::sleepMs(20);
+        }
+        return false;
+    }
+
+    static XSession* session;
+    Process program;
+    std::string out;
+};
+
+XSession* Lifecycle::session = nullptr;
+
+TEST_F(Lifecycle, WindowIsFiveHundredByThreeSixtyWithAnEmptyTitle) {
+    const std::string id = start(programPath());
+    ASSERT_FALSE(id.empty()) << "no visible window";
+    const auto geometry = session->x("xdotool getwindowgeometry " + id).out;
+    EXPECT_NE(geometry.find("Geometry: 500x360"), std::string::npos) << geometry;
+    EXPECT_EQ(session->x("xdotool getwindowname " + id).out, "\n");
+    const auto names = session->x("xprop -id " + id + " _NET_WM_NAME WM_NAME").out;
+    EXPECT_NE(names.find("WM_NAME(STRING) = \n"), std::string::npos) << names;
+    EXPECT_NE(names.find("_NET_WM_NAME(UTF8_STRING) = \n"), std::string::npos) << names;
+    program.signal(SIGTERM);
+    EXPECT_TRUE(exitedWithZero(program.wait()));
+}
+
+TEST_F(Lifecycle, HiddenDuringSetupShownFromTheFirstPassNoInputBefore) {
+    ASSERT_FALSE(start(probePath()).empty());
+    ASSERT_TRUE(waitForLine("first-draw visible=1"));
+    program.signal(SIGTERM);
+    ASSERT_TRUE(exitedWithZero(program.wait()));
+    const auto l = lines(output());
+    ASSERT_GE(l.size(), 4u);
+    EXPECT_EQ(l[0], "setup-begin visible=0");
+    EXPECT_EQ(l[1], "setup-end");
+    EXPECT_EQ(l[2], "first-update");
+    EXPECT_EQ(l[3], "first-draw visible=1");
+}
+
+// Escape, the close button and each termination signal: `exit` once, the
+// object destroyed (its socket closed) before the runner returns, status 0.
+struct End {
+    const char* name;
+    std::function<void(XSession&, Process&, const std::string&)> trigger;
+    int runStatus;
+};
+
+class Ends : public Lifecycle, public ::testing::WithParamInterface<End> {};
+
+TEST_P(Ends, EndsWithStatusZeroAndTheSocketClosed) {
+    const std::string id = start(probePath());
+    ASSERT_FALSE(id.empty());
+    ASSERT_TRUE(waitForLine("first-draw visible=1"));
+    GetParam().trigger(*session, program, id);
+    const int status = program.wait();
+    EXPECT_TRUE(exitedWithZero(status)) << "status " << status << "\n" << output();
+
+    const auto l = lines(output());
+    EXPECT_EQ(std::count(l.begin(), l.end(), "exit"), 1) << output();
+    const auto pos = [&](const std::string& s) { return std::find(l.begin(), l.end(), s) - l.begin(); };
+    EXPECT_LT(pos("exit"), pos("destructor"));
+    EXPECT_LT(pos("destructor"), pos("ofRunApp " + std::to_string(GetParam().runStatus)));
+    EXPECT_EQ(l.back(), "socket-closed 1");
+}
+
+void sendSignal(int signo, Process& p) { p.signal(signo); }
+
+INSTANTIATE_TEST_SUITE_P(
+    AllWays, Ends,
+    ::testing::Values(
+        End{"Escape",
+            [](XSession& s, Process&, const std::string& id) {
+                s.x("xdotool windowactivate --sync " + id + " key Escape");
+            },
+            0},
+        End{"CloseButton", [](XSession& s, Process&, const std::string& id) { s.x("wmctrl -i -c " + id); }, 0},
+        End{"SIGHUP", [](XSession&, Process& p, const std::string&) { sendSignal(SIGHUP, p); }, SIGHUP},
+        End{"SIGINT", [](XSession&, Process& p, const std::string&) { sendSignal(SIGINT, p); }, SIGINT},
+        End{"SIGQUIT", [](XSession&, Process& p, const std::string&) { sendSignal(SIGQUIT, p); }, SIGQUIT},
+        End{"SIGABRT", [](XSession&, Process& p, const std::string&) { sendSignal(SIGABRT, p); }, SIGABRT},
+        End{"SIGTERM", [](XSession&, Process& p, const std::string&) { sendSignal(SIGTERM, p); }, SIGTERM}),
+    [](const ::testing::TestParamInfo<End>& info) { return std::string(info.param.name); });
+
+TEST_F(Lifecycle, EscapeKeyInTheRealProgramEndsWithZero) {
+    const std::string id = start(programPath());
+    ASSERT_FALSE(id.empty());
+    session->x("xdotool windowactivate --sync " + id + " key Escape");
+    EXPECT_TRUE(exitedWithZero(program.wait()));
+}
+
+TEST_F(Lifecycle, SignalDuringSetupRunsNoPassAndNeverShowsTheWindow) {
+    out = ::testing::TempDir() + "probe-out.txt";
+    program = session->start({probePath()}, out, "", {"PROBE_SETUP_DELAY_MS=1500"});
+    ASSERT_TRUE(waitForLine("setup-begin visible=0"));
+    program.signal(SIGTERM);
+    EXPECT_TRUE(exitedWithZero(program.wait()));
+    EXPECT_EQ(lines(output()), (std::vector<std::string>{"setup-begin visible=0", "setup-end", "exit", "destructor",
+                                                         "ofRunApp 15", "socket-closed 1"}));
+}
+
+TEST_F(Lifecycle, ArgumentsChangeNothing) {
+    program = session->start({programPath(), "--fullscreen", "-h", "10.0.0.1"});
+    ASSERT_FALSE(session->waitForWindow(program.pid()).empty());
+    program.signal(SIGINT);
+    EXPECT_TRUE(exitedWithZero(program.wait()));
+}
+
+}  // namespace
