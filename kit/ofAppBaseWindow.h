@@ -41,4 +41,8 @@ public:
     virtual void releaseHeldButtons() = 0;
     // After a modal dialog: front and focused again.
     virtual void raiseAndFocus() = 0;
+
+    // Whether GL calls may be made: a context is current and its entry
+    // points are loaded.
+    virtual bool hasGLContext() const { return false; }
 };

@@ -7,6 +7,7 @@
 
 #include "ofCoreEvents.h"
 #include "ofLog.h"
+#include "ofWindowMetrics.h"
 
 namespace {
 
@@ -55,9 +56,8 @@ void ofAppGLFWWindow::setup(int width, int height, ofWindowMode) {
     int pointsW = 0, pointsH = 0;
     glfwGetWindowSize(window_, &pointsW, &pointsH);
     glfwGetFramebufferSize(window_, &framebufferWidth_, &framebufferHeight_);
-    ratio_ = pointsW > 0 ? framebufferWidth_ / pointsW : 1;
-    if (ratio_ < 1) ratio_ = 1;
-    glfwSetWindowSize(window_, width / ratio_, height / ratio_);
+    ratio_ = ofPixelRatio(framebufferWidth_, pointsW);
+    glfwSetWindowSize(window_, ofPointsFor(width, ratio_), ofPointsFor(height, ratio_));
     glfwGetWindowSize(window_, &pointsW, &pointsH);
     glfwGetFramebufferSize(window_, &framebufferWidth_, &framebufferHeight_);
     width_ = pointsW * ratio_;

@@ -37,6 +37,7 @@ public:
     int getHeight() const override { return height_; }
     void releaseHeldButtons() override;
     void raiseAndFocus() override;
+    bool hasGLContext() const override { return glReady_; }
 
     int getPixelRatio() const { return ratio_; }
     GLFWwindow* glfwWindow() const { return window_; }

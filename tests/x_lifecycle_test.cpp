@@ -167,4 +167,16 @@ TEST_F(Lifecycle, ArgumentsChangeNothing) {
     EXPECT_TRUE(exitedWithZero(program.wait()));
 }
 
+// With no display the window library cannot start: both failures are
+// logged, setup still runs, and the run ends at once with status 0.
+TEST(NoDisplay, LogsTheFailuresAndEndsAtOnce) {
+    const std::string err = ::testing::TempDir() + "nodisplay.err";
+    Process p({"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", programPath()}, {}, "", err);
+    EXPECT_TRUE(exitedWithZero(p.wait(30000)));
+    const auto l = lines(slurp(err));
+    ASSERT_EQ(l.size(), 2u) << slurp(err);
+    EXPECT_EQ(l[0].rfind("[ error ] ofAppGLFWWindow: 65544: ", 0), 0u) << l[0];
+    EXPECT_EQ(l[1], "[ error ] ofAppGLFWWindow: couldn't init GLFW");
+}
+
 }  // namespace
