@@ -104,7 +104,11 @@ void ofAppGLFWWindow::show() {
 }
 
 void ofAppGLFWWindow::hide() {
-    if (window_) glfwHideWindow(window_);
+    if (!window_) return;
+    glfwHideWindow(window_);
+    // A round trip to the server, so what hiding causes (the focus leaving,
+    // with its button releases) is queued for the next poll.
+    (void)glfwGetWindowAttrib(window_, GLFW_VISIBLE);
 }
 
 void ofAppGLFWWindow::destroy() {
