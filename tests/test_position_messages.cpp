@@ -14,7 +14,6 @@
 
 namespace {
 
-const char* kAddress = "127.0.20.1";
 const std::string kPositionHead = "2F6D6F75 73652F70 6F736974 696F6E00 2C666669 00000000";
 const std::string kPress = "2F6D6F75 73652F62 7574746F 6E000000 2C690000 00000001";
 
@@ -22,11 +21,13 @@ std::string position(const std::string& vertical, const std::string& horizontal,
     return kPositionHead + vertical + horizontal + (drag ? "00000001" : "00000000");
 }
 
+// Each test has a loopback address of its own, as ctest runs them in
+// parallel processes.
 class PositionMessages : public ::testing::Test {
 protected:
-    void SetUp() override {
+    explicit PositionMessages(const char* address) : receiver(address, 12345) {
         ofSetCurrentWindow(&window);
-        app.targetAddress = kAddress;
+        app.targetAddress = address;
         app.setup();
     }
     void TearDown() override { ofSetCurrentWindow(nullptr); }
@@ -48,9 +49,19 @@ protected:
         return sent;
     }
 
-    UdpReceiver receiver{kAddress, 12345};
+    UdpReceiver receiver;
     FakeWindow window{500, 360};
     ofApp app;
+};
+
+struct Fractions : PositionMessages {
+    Fractions() : PositionMessages("127.0.20.1") {}
+};
+struct MovesAndDrags : PositionMessages {
+    MovesAndDrags() : PositionMessages("127.0.20.2") {}
+};
+struct ButtonMessages : PositionMessages {
+    ButtonMessages() : PositionMessages("127.0.20.3") {}
 };
 
 struct Case {
@@ -59,7 +70,7 @@ struct Case {
     const char* horizontal;
 };
 
-TEST_F(PositionMessages, SentOnlyStrictlyInsideWithSinglePrecisionFractions) {
+TEST_F(Fractions, SentOnlyStrictlyInsideWithSinglePrecisionFractions) {
     const std::vector<Case> cases = {
         {500, 360, 250, 180, "3F000000", "3F000000"},  // exactly one half each
         {500, 360, 1, 1, "3F7F49F5", "3B03126F"},      // 1 - 1/360, 1/500
@@ -98,7 +109,7 @@ TEST_F(PositionMessages, SentOnlyStrictlyInsideWithSinglePrecisionFractions) {
     }
 }
 
-TEST_F(PositionMessages, MovesAndDragsDifferOnlyInTheFlagAndRepeatsAreSent) {
+TEST_F(MovesAndDrags, DifferOnlyInTheFlagAndRepeatsAreSent) {
     const auto move = hexBytes(position("3F38E38E", "3E4CCCCD", 0));
     const auto drag = hexBytes(position("3F38E38E", "3E4CCCCD", 1));
     EXPECT_EQ(sentBy(100, 100), (std::vector<std::vector<uint8_t>>{move}));
@@ -107,7 +118,7 @@ TEST_F(PositionMessages, MovesAndDragsDifferOnlyInTheFlagAndRepeatsAreSent) {
     EXPECT_EQ(sentBy(0, 100, true), (std::vector<std::vector<uint8_t>>{}));
 }
 
-TEST_F(PositionMessages, ButtonMessagesForAnyButtonAnywhere) {
+TEST_F(ButtonMessages, ForAnyButtonAnywhere) {
     const auto press = hexBytes(kPress);
     const auto release = hexBytes("2F6D6F75 73652F62 7574746F 6E000000 2C690000 00000000");
     app.mousePressed(0, 0, 2);
