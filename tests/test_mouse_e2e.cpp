@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -165,8 +168,12 @@ std::vector<std::string> lines(const std::string& path) {
 }
 
 TEST_F(MouseEndToEnd, AnIndependentOscParserReadsTheSameMessages) {
-    const std::string dump = ::testing::TempDir() + "oscdump-mouse.txt";
+    const std::string dump = ::testing::TempDir() + "oscdump-mouse-" + std::to_string(::getpid()) + ".txt";
     xtest::Process oscdump({"oscdump", "-L", "12345"}, {}, dump);
+    struct Remove {
+        std::string path;
+        ~Remove() { std::remove(path.c_str()); }
+    } removeDump{dump};
     AppSession app(*x);
     ASSERT_TRUE(waitForInput(app, [&] { return !lines(dump).empty(); }));
     ASSERT_TRUE(app.moveTo(kCentre.x, kCentre.y));
