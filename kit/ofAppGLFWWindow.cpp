@@ -176,6 +176,7 @@ void ofAppGLFWWindow::onKey(GLFWwindow* w, int key, int scancode, int action, in
 void ofAppGLFWWindow::onChar(GLFWwindow* w, unsigned int codepoint) { self(w)->keys_.character(codepoint); }
 
 void ofAppGLFWWindow::onFocus(GLFWwindow* w, int focused) {
+    // On a loss GLFW then reports every button it counts as down released.
     if (!focused) self(w)->mouse_.focusLost();
 }
 

@@ -1,5 +1,7 @@
 #include "ofMouseInput.h"
 
+#include <cmath>
+
 #include "ofCoreEvents.h"
 
 int ofMouseInput::kitButton(int glfwButton) {
@@ -8,7 +10,7 @@ int ofMouseInput::kitButton(int glfwButton) {
     return glfwButton;
 }
 
-void ofMouseInput::send(int type, int button) {
+void ofMouseInput::report(int type, int button) {
     if (!events_) return;
     ofMouseEventArgs m;
     m.type = static_cast<ofMouseEventArgs::Type>(type);
@@ -19,21 +21,32 @@ void ofMouseInput::send(int type, int button) {
 }
 
 void ofMouseInput::cursorMoved(double xPoints, double yPoints) {
-    x_ = static_cast<float>(xPoints * ratio_);
-    y_ = static_cast<float>(yPoints * ratio_);
-    send(buttonFlag_ ? ofMouseEventArgs::Dragged : ofMouseEventArgs::Moved, lastButton_);
+    // Whole pixels, truncated toward zero, not clipped to the window.
+    x_ = static_cast<float>(std::trunc(xPoints * ratio_));
+    y_ = static_cast<float>(std::trunc(yPoints * ratio_));
+    report(buttonFlag_ ? ofMouseEventArgs::Dragged : ofMouseEventArgs::Moved, lastButton_);
 }
 
 void ofMouseInput::buttonChanged(int glfwButton, bool pressed) {
     if (glfwButton < 0 || glfwButton > 7) return;
     const int button = kitButton(glfwButton);
+    const uint8_t bit = uint8_t(1u << button);
+    const bool focusRelease = focusReleases_ & bit;
+    focusReleases_ &= uint8_t(~bit);
     lastButton_ = button;
-    buttonFlag_ = pressed;
-    if (pressed)
-        held_ |= uint8_t(1u << button);
-    else
-        held_ &= uint8_t(~(1u << button));
-    send(pressed ? ofMouseEventArgs::Pressed : ofMouseEventArgs::Released, button);
+    if (pressed) {
+        held_ |= bit;
+        glfwDown_ |= bit;
+        buttonFlag_ = true;
+        report(ofMouseEventArgs::Pressed, button);
+        return;
+    }
+    glfwDown_ &= uint8_t(~bit);
+    // GLFW's focus-loss release of a button the dialog already reported released.
+    if (focusRelease && !(held_ & bit)) return;
+    held_ &= uint8_t(~bit);
+    buttonFlag_ = false;
+    report(ofMouseEventArgs::Released, button);
 }
 
 void ofMouseInput::scrolled(double dx, double dy) {
@@ -48,17 +61,18 @@ void ofMouseInput::scrolled(double dx, double dy) {
 }
 
 void ofMouseInput::entered(bool inside) {
-    send(inside ? ofMouseEventArgs::Entered : ofMouseEventArgs::Exited, lastButton_);
+    report(inside ? ofMouseEventArgs::Entered : ofMouseEventArgs::Exited, lastButton_);
 }
 
-void ofMouseInput::focusLost() { releaseHeldButtons(); }
+void ofMouseInput::focusLost() { focusReleases_ = glfwDown_; }
 
 void ofMouseInput::releaseHeldButtons() {
-    for (int b = 0; b < 8; ++b)
-        if (held_ & (1u << b)) {
-            held_ &= uint8_t(~(1u << b));
-            lastButton_ = b;
-            buttonFlag_ = false;
-            send(ofMouseEventArgs::Released, b);
-        }
+    for (int b = 0; b < 8; ++b) {
+        const uint8_t bit = uint8_t(1u << b);
+        if (!(held_ & bit)) continue;
+        held_ &= uint8_t(~bit);
+        lastButton_ = b;
+        buttonFlag_ = false;
+        report(ofMouseEventArgs::Released, b);
+    }
 }

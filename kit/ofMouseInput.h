@@ -19,9 +19,11 @@ public:
     void buttonChanged(int glfwButton, bool pressed);
     void scrolled(double dx, double dy);
     void entered(bool inside);
-    // The window lost the keyboard focus.
+    // GLFW's focus callback with focus lost. GLFW then reports every button
+    // it counts as down released; those releases are the kit's.
     void focusLost();
-    // A modal dialog is taking the focus.
+    // A modal dialog is taking the focus: every button still held is
+    // reported released now, once.
     void releaseHeldButtons();
 
     bool buttonFlag() const { return buttonFlag_; }
@@ -30,12 +32,17 @@ public:
     static int kitButton(int glfwButton);
 
 private:
-    void send(int type, int button);
+    void report(int type, int button);
 
     ofCoreEvents* events_ = nullptr;
     int ratio_ = 1;
     float x_ = 0, y_ = 0;
     bool buttonFlag_ = false;
     int lastButton_ = 0;
-    uint8_t held_ = 0;  // bit per kit button
+    // Bits per kit button: what the kit counts as down, what GLFW counts as
+    // down (set by each press it reports, cleared by each release, as GLFW's
+    // own state is), and GLFW's focus-loss releases still to come.
+    uint8_t held_ = 0;
+    uint8_t glfwDown_ = 0;
+    uint8_t focusReleases_ = 0;
 };

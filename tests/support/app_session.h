@@ -1,0 +1,101 @@
+#pragma once
+// The real program (its path in RAKE_REMOTE) running in a private X
+// session: starting it, finding its window, and driving the pointer with
+// xdotool at coordinates relative to the window's content.
+
+#include <cstdlib>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+#include "x_session.h"
+
+namespace xtest {
+
+// The program under test, as the build passes it in.
+inline std::string programPath() {
+    const char* path = std::getenv("RAKE_REMOTE");
+    if (!path || !*path) throw std::runtime_error("RAKE_REMOTE is not set");
+    return path;
+}
+
+// Polls `done` every 10 ms until it holds; false after timeoutMs.
+inline bool waitUntil(const std::function<bool()>& done, int timeoutMs = 10000) {
+    for (int waited = 0; waited < timeoutMs; waited += 10) {
+        if (done()) return true;
+        sleepMs(10);
+    }
+    return done();
+}
+
+// The id of a visible window of class `windowClass` (for programs that do
+// not name their process on their window), or "" after timeoutMs.
+inline std::string waitForWindowOfClass(const XSession& x, const std::string& windowClass, int timeoutMs = 10000) {
+    std::string id;
+    waitUntil(
+        [&] {
+            id = trim(x.x("xdotool search --onlyvisible --class " + windowClass + " 2>/dev/null | head -1").out);
+            return !id.empty();
+        },
+        timeoutMs);
+    return id;
+}
+
+class AppSession {
+public:
+    // Starts the program in `x` and waits for its window; throws when none
+    // shows up. Its output goes to the given files ("" for none).
+    explicit AppSession(const XSession& x, const std::string& stdoutPath = "", const std::string& stderrPath = "")
+        : x_(x), process_(x.start({programPath()}, stdoutPath, stderrPath)) {
+        window_ = x.waitForWindow(process_.pid());
+        if (window_.empty()) throw std::runtime_error("the program's window did not show");
+    }
+
+    Process& process() { return process_; }
+    const std::string& window() const { return window_; }
+
+    // Runs xdotool with `args` in the session; true when it succeeded.
+    bool xdo(const std::string& args) const { return x_.x("xdotool " + args + " >/dev/null 2>&1").code == 0; }
+
+    // The screen position of the content's top-left corner, read afresh.
+    std::pair<int, int> origin() const {
+        const std::string info = x_.x("xwininfo -id " + window_).out;
+        return {field(info, "Absolute upper-left X:"), field(info, "Absolute upper-left Y:")};
+    }
+
+    // Moves the pointer to (x, y) relative to the content (negative or
+    // beyond the size for places outside it). The X server has made the
+    // move when this returns, so later input comes after it. (No --sync:
+    // xdotool then waits long for a move to where the pointer already is.)
+    bool moveTo(int x, int y) const {
+        const auto [left, top] = origin();
+        return moveToScreen(x_, left + x, top + y);
+    }
+    static bool moveToScreen(const XSession& x, int screenX, int screenY) {
+        return x.x("xdotool mousemove " + std::to_string(screenX) + " " + std::to_string(screenY)).code == 0;
+    }
+
+    // X button numbers: 1 left, 2 middle, 3 right.
+    bool down(int xButton) const { return xdo("mousedown " + std::to_string(xButton)); }
+    bool up(int xButton) const { return xdo("mouseup " + std::to_string(xButton)); }
+    bool click(int xButton, int repeat = 1) const {
+        return xdo("click --repeat " + std::to_string(repeat) + " --delay 60 " + std::to_string(xButton));
+    }
+
+    // Makes the window the active one again (after another took the focus).
+    bool activate() const { return xdo("windowactivate --sync " + window_); }
+
+private:
+    static int field(const std::string& text, const std::string& name) {
+        const auto at = text.find(name);
+        if (at == std::string::npos) throw std::runtime_error("xwininfo: no " + name);
+        return std::stoi(text.substr(at + name.size()));
+    }
+
+    const XSession& x_;
+    Process process_;
+    std::string window_;
+};
+
+}  // namespace xtest
