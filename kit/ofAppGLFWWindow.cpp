@@ -32,6 +32,8 @@ void ofTerminateGLFW() {
     glfwStarted = false;
 }
 
+GLFWwindow* ofGetCurrentGLContext() { return glfwStarted ? glfwGetCurrentContext() : nullptr; }
+
 ofAppGLFWWindow::~ofAppGLFWWindow() { destroy(); }
 
 void ofAppGLFWWindow::setup(int width, int height, ofWindowMode) {
