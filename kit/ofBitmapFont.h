@@ -8,14 +8,14 @@
 constexpr int ofBitmapGlyphWidth = 8;    // also the pen's step per glyph
 constexpr int ofBitmapGlyphHeight = 13;
 constexpr int ofBitmapGlyphAscent = 11;  // glyph rows above the baseline
-constexpr int ofBitmapCellHeight = 14;   // 11 rows above the baseline, 3 below
 constexpr float ofBitmapLineStep = 13.6f;
 constexpr int ofBitmapTabColumns = 8;
 constexpr unsigned char ofBitmapFirstGlyph = 32;
 constexpr unsigned char ofBitmapLastGlyph = 127;
 
 // One glyph of a laid-out text: its byte and the top-left pixel of its
-// cell (the cell's top row lies 11 rows above the baseline).
+// cell. A cell is 8 px wide and 14 tall, from 11 rows above the baseline to
+// 3 below; the glyph fills its top 13 rows, so the last row stays empty.
 struct ofBitmapGlyphCell {
     unsigned char character;
     int x;
