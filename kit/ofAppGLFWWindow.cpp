@@ -33,6 +33,8 @@ void ofTerminateGLFW() {
     glfwStarted = false;
 }
 
+GLFWwindow* ofGetCurrentGLContext() { return glfwStarted ? glfwGetCurrentContext() : nullptr; }
+
 ofAppGLFWWindow::~ofAppGLFWWindow() { destroy(); }
 
 void ofAppGLFWWindow::setup(int width, int height, ofWindowMode) {
@@ -131,6 +133,8 @@ void ofAppGLFWWindow::beginFrame(const ofFloatColor& bg) {
     glClearColor(bg.r, bg.g, bg.b, bg.a);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     // Screen projection: origin at the content's top-left, y down, in pixels.
+    // Whole-pixel edges lie between pixel centres, so a quad with whole-pixel
+    // corners covers exactly its pixels.
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glOrtho(0, framebufferWidth_, framebufferHeight_, 0, -1, 1);

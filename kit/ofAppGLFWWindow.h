@@ -70,3 +70,7 @@ private:
 // Starts GLFW once per process, logging its errors.
 bool ofInitGLFW();
 void ofTerminateGLFW();
+
+// The window whose GL context is current on this thread, or nullptr (also
+// while GLFW is not running, without raising a GLFW error).
+GLFWwindow* ofGetCurrentGLContext();

@@ -7,5 +7,8 @@
 void ofBackground(int r, int g, int b, int a = 255);
 
 // Draws `text` in the built-in 8 by 13 bitmap font with the baseline's left
-// end at (x, y), in the current drawing colour (white by default).
+// end at (x, y), in the current drawing colour (white by default): one font
+// pixel to one window pixel, only the glyphs' own pixels painted, opaque.
+// Placement as ofLayoutBitmapString (ofBitmapFont.h). Needs a current GL
+// context; without one it draws nothing.
 void ofDrawBitmapString(const std::string& text, float x, float y, float z = 0);
