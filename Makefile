@@ -38,7 +38,7 @@ bench: deps
 
 # The long runs: the end-to-end tests under valgrind, and the soak.
 soak: build
-	cd $(BUILD_DIR) && ctest --output-on-failure -L soak
+	cd $(BUILD_DIR) && ctest --output-on-failure -j 2 -L soak
 
 clean:
 	rm -rf $(BUILD_DIR) $(SAN_DIR) $(BENCH_DIR)

@@ -10,6 +10,7 @@ Usage: memcheck_e2e.py BUILD_DIR SOURCE_DIR PROGRAM
 import glob
 import json
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -73,7 +74,11 @@ def main():
     print(f"{len(ours)} definite leaks or memory errors in our own code")
     if failed:
         print("tests that failed under memcheck: " + ", ".join(failed))
-    return 1 if ours or failed or not files else 0
+    if ours or failed or not files:
+        print("reports kept in " + reports)
+        return 1
+    shutil.rmtree(reports)
+    return 0
 
 
 if __name__ == "__main__":
