@@ -1,6 +1,8 @@
 # Quick start: `make run` and `make test`. Both install what is missing first.
 BUILD_DIR ?= build
 SAN_DIR ?= build-san
+BENCH_DIR ?= build-bench
+NETNS_RUN = ./tests/support/netns-run.sh
 JOBS ?= $(shell nproc)
 
 .PHONY: all deps build run test sanitize-test bench soak clean
@@ -26,5 +28,17 @@ sanitize-test: deps
 	@cmake --build $(SAN_DIR) -j $(JOBS)
 	cd $(SAN_DIR) && ctest --output-on-failure -j $(JOBS) -LE soak
 
+# Benchmarks, each in a private network namespace: figures and ratios.
+bench: deps
+	@cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DRAKE_REMOTE_BENCH=ON -DBUILD_TESTING=OFF >/dev/null
+	@cmake --build $(BENCH_DIR) -j $(JOBS)
+	$(NETNS_RUN) ./$(BENCH_DIR)/bench/bench_motion
+	$(NETNS_RUN) ./$(BENCH_DIR)/bench/bench_startup
+	$(NETNS_RUN) ./$(BENCH_DIR)/bench/bench_frame
+
+# The long runs: the end-to-end tests under valgrind, and the soak.
+soak: build
+	cd $(BUILD_DIR) && ctest --output-on-failure -j 2 -L soak
+
 clean:
-	rm -rf $(BUILD_DIR) $(SAN_DIR)
+	rm -rf $(BUILD_DIR) $(SAN_DIR) $(BENCH_DIR)

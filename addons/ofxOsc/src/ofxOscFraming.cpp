@@ -14,10 +14,13 @@ std::size_t framedSize(const ofxOscMessage& m, bool inBundle) {
 
 }  // namespace
 
-std::vector<char> ofxOscFrame(const ofxOscMessage& message, bool inBundle) {
-    // oscpack wants a little headroom beyond the exact size.
-    std::vector<char> buffer(framedSize(message, inBundle) + 16);
-    osc::OutboundPacketStream p(buffer.data(), buffer.size());
+// oscpack wants a little headroom beyond the exact size.
+std::size_t ofxOscFrameCapacity(const ofxOscMessage& message, bool inBundle) {
+    return framedSize(message, inBundle) + 16;
+}
+
+std::size_t ofxOscFrameInto(const ofxOscMessage& message, bool inBundle, char* buffer, std::size_t capacity) {
+    osc::OutboundPacketStream p(buffer, capacity);
     if (inBundle) p << osc::BeginBundleImmediate;
     p << osc::BeginMessage(message.getAddress().c_str());
     for (const auto& arg : message.getArgs()) {
@@ -28,6 +31,11 @@ std::vector<char> ofxOscFrame(const ofxOscMessage& message, bool inBundle) {
     }
     p << osc::EndMessage;
     if (inBundle) p << osc::EndBundle;
-    buffer.resize(p.Size());
+    return p.Size();
+}
+
+std::vector<char> ofxOscFrame(const ofxOscMessage& message, bool inBundle) {
+    std::vector<char> buffer(ofxOscFrameCapacity(message, inBundle));
+    buffer.resize(ofxOscFrameInto(message, inBundle, buffer.data(), buffer.size()));
     return buffer;
 }

@@ -24,13 +24,30 @@ public:
     void addFloatArg(float value);
     void addIntArg(int32_t value);
 
-    std::size_t getNumArgs() const { return args_.size(); }
-    const Arg& getArg(std::size_t index) const { return args_.at(index); }
-    const std::vector<Arg>& getArgs() const { return args_; }
+    // The arguments in append order, for range-for.
+    struct ArgRange {
+        const Arg* first;
+        const Arg* last;
+        const Arg* begin() const { return first; }
+        const Arg* end() const { return last; }
+    };
+
+    std::size_t getNumArgs() const { return count_; }
+    const Arg& getArg(std::size_t index) const;
+    ArgRange getArgs() const { return {data(), data() + count_}; }
 
     void clear();
 
 private:
+    // A few arguments live inside the message, so building one of this
+    // program's messages takes nothing from the heap; more move to `more_`.
+    static constexpr std::size_t kInlineArgs = 4;
+
+    void append(const Arg& arg);
+    const Arg* data() const { return count_ <= kInlineArgs ? inline_ : more_.data(); }
+
     std::string address_;
-    std::vector<Arg> args_;
+    Arg inline_[kInlineArgs];
+    std::vector<Arg> more_;  // all arguments, once there are more than kInlineArgs
+    std::size_t count_ = 0;
 };

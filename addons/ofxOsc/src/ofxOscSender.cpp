@@ -26,6 +26,12 @@ void ofxOscSender::sendMessage(const ofxOscMessage& message, bool wrapInBundle) 
         ofLogError("ofxOscSender", "trying to send before setup");
         return;
     }
+    // Messages as small as ours are framed on the stack, without the heap.
+    char local[256];
+    if (ofxOscFrameCapacity(message, wrapInBundle) <= sizeof local) {
+        socket_.send(local, ofxOscFrameInto(message, wrapInBundle, local, sizeof local));
+        return;
+    }
     const std::vector<char> bytes = ofxOscFrame(message, wrapInBundle);
     socket_.send(bytes.data(), bytes.size());
 }

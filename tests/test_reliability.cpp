@@ -1,0 +1,184 @@
+// Load and faults: a flood of motion through the kit's input dispatch,
+// many set-ups in a row, set-ups that fail for want of descriptors or of a
+// route, and sends that the kernel refuses. Runs in a private network
+// namespace (netns-run.sh), where the UDP counters are this test's own and
+// 10.1.2.3 has no route.
+
+#include <sys/resource.h>
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <memory>
+
+#include "draining_receiver.h"
+#include "fake_window.h"
+#include "ofApp.h"
+#include "ofMainLoop.h"
+#include "ofMouseInput.h"
+#include "proc_stats.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define RAKE_ASAN 1
+// From the sanitizer runtime (its header does not ship with every compiler).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
+namespace {
+
+// With AddressSanitizer freed memory sits in quarantine, so resident memory
+// says little; the allocator's count of live bytes says what grew.
+long memoryInUse() {
+#ifdef RAKE_ASAN
+    return static_cast<long>(__sanitizer_get_current_allocated_bytes());
+#else
+    return procstats::residentBytes();
+#endif
+}
+
+class Reliability : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(procstats::inPrivateNetns()) << "run through tests/support/netns-run.sh";
+        ofSetCurrentWindow(&window);
+    }
+    void TearDown() override { ofSetCurrentWindow(nullptr); }
+
+    FakeWindow window{500, 360};
+};
+
+TEST_F(Reliability, FloodOfMotionGivesOneDatagramEachWithFlatMemory) {
+    constexpr uint64_t kEvents = 100000, kPerPoll = 1000;
+    DrainingReceiver receiver("127.0.61.1", kArmPort, 36, "/mouse/position");
+    auto app = std::make_shared<ofApp>();
+    app->targetAddress = "127.0.61.1";
+
+    // Each poll, the mouse layer reports a batch of pointer motion inside
+    // the window, as GLFW would; Escape ends the run after the last batch.
+    ofMouseInput mouse;
+    uint64_t reported = 0;
+    uint64_t outBefore = 0;
+    long memoryAt10k = 0, memoryAtEnd = 0;
+    window.onPoll = [&](FakeWindow& w) {
+        if (reported == 0) outBefore = procstats::udpCounter("OutDatagrams");
+        if (reported >= kEvents) return;
+        mouse.setEvents(w.events);
+        for (uint64_t i = 0; i < kPerPoll; ++i, ++reported)
+            mouse.cursorMoved(1 + double(reported % 498), 1 + double(reported % 358));
+        // Let the receiver keep up, so its queue never overflows.
+        receiver.waitFor(reported > 20000 ? reported - 20000 : 0, 10000);
+        if (reported == 10000) memoryAt10k = memoryInUse();
+        if (reported == kEvents) {
+            memoryAtEnd = memoryInUse();
+            w.events->notifyKeyPressed(27);
+        }
+    };
+    ofMainLoop loop;
+    EXPECT_EQ(loop.run(std::move(app), window), 0);
+
+    EXPECT_EQ(reported, kEvents);
+    EXPECT_EQ(procstats::udpCounter("OutDatagrams") - outBefore, kEvents) << "datagrams handed to the kernel";
+    EXPECT_TRUE(receiver.waitFor(kEvents, 10000)) << "received " << receiver.count();
+    EXPECT_EQ(receiver.count(), kEvents);
+    EXPECT_EQ(receiver.mismatched(), 0u);
+    EXPECT_EQ(procstats::udpCounter("RcvbufErrors"), 0u);
+    EXPECT_LT(memoryAtEnd - memoryAt10k, 256 * 1024) << "memory grew from the 10,000th to the last event";
+}
+
+TEST_F(Reliability, ThousandSetUpsLeaveExactlyOneSocket) {
+    const int descriptorsBefore = procstats::openDescriptors();
+    {
+        ofApp app;
+        app.targetAddress = "127.0.61.2";
+        app.setup();
+        // The same text, other texts, names that do not resolve, and texts
+        // whose set-up fails (no route here, not even for broadcast).
+        const std::vector<std::string> texts = {"127.0.61.2", "127.0.61.2", "127.0.61.3", "localhost",
+                                                "10.1.2.3",   "",           "no-such-host.invalid",
+                                                "255.255.255.255", "0.0.0.0", "1.2.3"};
+        testing::internal::CaptureStderr();
+        for (int i = 0; i < 1000; ++i) {
+            app.targetAddress = texts[i % texts.size()];
+            app.sender.setup(app.targetAddress, kArmPort);
+            ASSERT_TRUE(app.sender.isSetup()) << "set-up " << i;
+            if (i % 100 == 0) {
+                ASSERT_EQ(procstats::openDescriptors(true), 1) << "after set-up " << i;
+            }
+        }
+        EXPECT_EQ(procstats::openDescriptors(true), 1);
+        // One error line for each set-up that failed: the three with no route.
+        const std::string logged = testing::internal::GetCapturedStderr();
+        std::size_t lines = 0;
+        for (std::size_t at = 0; (at = logged.find("[ error ] ofxOscSender: unable to connect udp socket", at)) !=
+                                 std::string::npos;
+             ++at)
+            ++lines;
+        EXPECT_EQ(lines, 300u);
+    }
+    EXPECT_EQ(procstats::openDescriptors(true), 0);
+    EXPECT_EQ(procstats::openDescriptors(), descriptorsBefore);
+}
+
+// A set-up that fails logs its error, keeps the previous socket, and the
+// next position message goes out through it.
+class FailedSetUp : public Reliability {
+protected:
+    void SetUp() override {
+        Reliability::SetUp();
+        app.targetAddress = "127.0.61.4";
+        app.setup();
+    }
+    void expectNextMessageStillGoesOut(const std::string& error) {
+        EXPECT_NE(logged.find("[ error ] ofxOscSender: " + error), std::string::npos) << logged;
+        EXPECT_EQ(app.sender.getHost(), "127.0.61.4");
+        app.mouseMoved(250, 180);
+        EXPECT_TRUE(receiver.waitFor(1)) << "the next position message did not go out";
+    }
+
+    DrainingReceiver receiver{"127.0.61.4", kArmPort, 36, "/mouse/position"};
+    ofApp app;
+    std::string logged;
+};
+
+TEST_F(FailedSetUp, NoDescriptorLeft) {
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+    rlimit none = saved;
+    none.rlim_cur = 0;  // every descriptor already open stays usable
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &none), 0);
+    app.targetAddress = "127.0.61.5";
+    app.sender.setup(app.targetAddress, kArmPort);
+    setrlimit(RLIMIT_NOFILE, &saved);
+    logged = testing::internal::GetCapturedStderr();
+    expectNextMessageStillGoesOut("unable to create udp socket");
+}
+
+TEST_F(FailedSetUp, NoRoute) {
+    testing::internal::CaptureStderr();
+    app.targetAddress = "10.1.2.3";  // nothing but loopback in this namespace
+    app.sender.setup(app.targetAddress, kArmPort);
+    logged = testing::internal::GetCapturedStderr();
+    expectNextMessageStillGoesOut("unable to connect udp socket");
+}
+
+TEST_F(Reliability, RefusedSendsDoNotStopLaterOnes) {
+    ofApp app;
+    app.targetAddress = "127.0.61.6";  // nobody listens there yet
+    app.setup();
+    const uint64_t refusedBefore = procstats::udpCounter("NoPorts");
+    // The kernel answers each datagram with a port-unreachable, and the
+    // next send() reports ECONNREFUSED; the program takes no notice.
+    for (int i = 0; i < 6; ++i) app.mouseMoved(100 + i, 100);
+    EXPECT_GT(procstats::udpCounter("NoPorts"), refusedBefore) << "no refusal came back";
+
+    DrainingReceiver receiver("127.0.61.6", kArmPort, 36, "/mouse/position");
+    // The first send may still meet the last refusal; every one after goes out.
+    app.mouseMoved(200, 100);
+    const uint64_t afterFirst = receiver.waitFor(1, 500) ? 1 : 0;
+    for (int i = 0; i < 5; ++i) app.mouseMoved(201 + i, 100);
+    EXPECT_TRUE(receiver.waitFor(afterFirst + 5));
+    EXPECT_EQ(receiver.mismatched(), 0u);
+}
+
+}  // namespace
