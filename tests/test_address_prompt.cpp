@@ -105,6 +105,12 @@ protected:
         EXPECT_TRUE(isPosition(d));
         return d;
     }
+    // The sender now sends to `receiver`, from a socket other than the last one.
+    void expectNewSocket(UdpReceiver& receiver) {
+        const Datagram d = probe(receiver);
+        EXPECT_NE(d.fromPort, port_) << "the sender was not set up again";
+        port_ = d.fromPort;
+    }
     void expectSilent(UdpReceiver& receiver, const char* what) {
         const auto got = receiver.drain(300);
         EXPECT_TRUE(got.empty()) << got.size() << " unexpected datagram(s): " << what;
@@ -121,26 +127,22 @@ protected:
 
 TEST_F(AddressPrompt, TheAnswerBecomesTheTargetAndEveryAnswerOpensANewSocket) {
     // The dialog shows the current target; typing a new one and Return chooses OK.
-    std::string dialog = openDialog();
+    openDialog();
     EXPECT_EQ(fieldText(), "127.0.0.1");
     answer("127.0.0.2");
     expectDialogClosed();
-    Datagram d = probe(otherTarget_);
-    EXPECT_NE(d.fromPort, port_) << "the sender was not set up again";
-    port_ = d.fromPort;
+    expectNewSocket(otherTarget_);
     expectSilent(defaultTarget_, "to the old target");
 
     // OK on the unchanged text: same target, new socket.
-    dialog = openDialog();
+    openDialog();
     EXPECT_EQ(fieldText(), "127.0.0.2");
     x_.x("xdotool key Return");
     expectDialogClosed();
-    d = probe(otherTarget_);
-    EXPECT_NE(d.fromPort, port_);
-    port_ = d.fromPort;
+    expectNewSocket(otherTarget_);
 
     // Cancel, clicked, after an edit: the text is kept, the socket is new.
-    dialog = openDialog();
+    const std::string dialog = openDialog();
     x_.x("xdotool type 9");
     const auto geometry = x_.x("xdotool getwindowgeometry --shell " + dialog).out;
     int width = 0, height = 0;
@@ -149,17 +151,14 @@ TEST_F(AddressPrompt, TheAnswerBecomesTheTargetAndEveryAnswerOpensANewSocket) {
     x_.x("xdotool mousemove --window " + dialog + " " + std::to_string(width * 3 / 4) + " " +
          std::to_string(height - 12) + " click 1");
     expectDialogClosed();
-    d = probe(otherTarget_);
-    EXPECT_NE(d.fromPort, port_);
-    port_ = d.fromPort;
+    expectNewSocket(otherTarget_);
 
     // Escape in the dialog cancels it and leaves the program running.
-    dialog = openDialog();
+    openDialog();
     x_.x("xdotool type 9");
     x_.x("xdotool key Escape");
     expectDialogClosed();
-    d = probe(otherTarget_);
-    EXPECT_NE(d.fromPort, port_);
+    expectNewSocket(otherTarget_);
     EXPECT_TRUE(app_.running());
     expectSilent(defaultTarget_, "to the old target");
 }
@@ -176,6 +175,20 @@ TEST_F(AddressPrompt, TheEmptyAnswerAimsAtTheUnspecifiedAddressThatReachesThisHo
     probe(defaultTarget_);  // 0.0.0.0:12345 is delivered to 127.0.0.1
     expectSilent(otherTarget_, "to the previous target");
     EXPECT_TRUE(app_.running());
+}
+
+TEST_F(AddressPrompt, TheAnswerIsKeptAsTypedWithBlanksAndNonAsciiText) {
+    const std::string typed = "  127.0.0.2 \xC3\xBC ";  // blanks around, and a "u" with diaeresis
+    openDialog();
+    answer(typed);
+    expectDialogClosed();
+    openDialog();
+    EXPECT_EQ(fieldText(), typed);
+    x_.x("xdotool key Escape");
+    expectDialogClosed();
+    // No such host: the sender aims at 0.0.0.0, which reaches 127.0.0.1.
+    probe(defaultTarget_);
+    expectSilent(otherTarget_, "to an address with blanks around it");
 }
 
 TEST_F(AddressPrompt, OnlyALowerCaseAOpensTheDialog) {
