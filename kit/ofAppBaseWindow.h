@@ -39,6 +39,8 @@ public:
     // As a modal dialog takes the focus: every button still held is
     // reported released once.
     virtual void releaseHeldButtons() = 0;
+    // Likewise every key still held (they reach only keyReleased).
+    virtual void releaseHeldKeys() {}
     // After a modal dialog: front and focused again.
     virtual void raiseAndFocus() = 0;
 

@@ -160,6 +160,14 @@ void ofAppGLFWWindow::raiseAndFocus() {
 }
 
 ofAppGLFWWindow* ofAppGLFWWindow::self(GLFWwindow* w) {
+    ofAppGLFWWindow* win = owner(w);
+    // A keystroke's character comes right after its key: any other event
+    // means it typed none, so it is delivered first, in order.
+    win->keys_.flush();
+    return win;
+}
+
+ofAppGLFWWindow* ofAppGLFWWindow::owner(GLFWwindow* w) {
     return static_cast<ofAppGLFWWindow*>(glfwGetWindowUserPointer(w));
 }
 
@@ -173,11 +181,11 @@ void ofAppGLFWWindow::onScroll(GLFWwindow* w, double dx, double dy) { self(w)->m
 
 void ofAppGLFWWindow::onCursorEnter(GLFWwindow* w, int entered) { self(w)->mouse_.entered(entered == GLFW_TRUE); }
 
-void ofAppGLFWWindow::onKey(GLFWwindow* w, int key, int scancode, int action, int mods) {
-    self(w)->keys_.key(key, scancode, action, mods);
+void ofAppGLFWWindow::onKey(GLFWwindow* w, int key, int scancode, int action, int) {
+    owner(w)->keys_.key(key, scancode, action);
 }
 
-void ofAppGLFWWindow::onChar(GLFWwindow* w, unsigned int codepoint) { self(w)->keys_.character(codepoint); }
+void ofAppGLFWWindow::onChar(GLFWwindow* w, unsigned int codepoint) { owner(w)->keys_.character(codepoint); }
 
 void ofAppGLFWWindow::onFocus(GLFWwindow* w, int focused) {
     // On a loss GLFW then reports every button it counts as down released.

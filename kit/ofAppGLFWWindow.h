@@ -36,6 +36,7 @@ public:
     int getWidth() const override { return width_; }
     int getHeight() const override { return height_; }
     void releaseHeldButtons() override;
+    void releaseHeldKeys() override { keys_.releaseHeldKeys(); }
     void raiseAndFocus() override;
     bool hasGLContext() const override { return glReady_; }
 
@@ -43,7 +44,10 @@ public:
     GLFWwindow* glfwWindow() const { return window_; }
 
 private:
+    // The window behind a GLFW callback; self() first delivers a keystroke
+    // still waiting for its character, owner() does not.
     static ofAppGLFWWindow* self(GLFWwindow* w);
+    static ofAppGLFWWindow* owner(GLFWwindow* w);
     static void onCursorPos(GLFWwindow* w, double x, double y);
     static void onMouseButton(GLFWwindow* w, int button, int action, int mods);
     static void onScroll(GLFWwindow* w, double dx, double dy);

@@ -1,3 +1,95 @@
 #include "ofSystemUtils.h"
 
-std::string ofSystemTextBoxDialog(std::string, std::string text) { return text; }
+#include <dlfcn.h>
+
+// GTK's declarations only: the library itself is loaded with the first
+// dialog, so a run that opens none keeps the start-up and memory of the bare
+// window. Casts between widget types are then plain casts.
+#define G_DISABLE_CAST_CHECKS
+#include <gtk/gtk.h>
+
+#include "ofAppRunner.h"
+#include "ofLog.h"
+
+namespace {
+
+#define OF_GTK_FUNCTIONS(F)                                                                                   \
+    F(gtk_disable_setlocale)                                                                                  \
+    F(gtk_init_check) F(gtk_events_pending) F(gtk_main_iteration_do) F(gtk_message_dialog_new)                \
+    F(gtk_message_dialog_get_message_area) F(gtk_window_set_title) F(gtk_window_set_position)                  \
+    F(gtk_window_set_keep_above) F(gtk_dialog_add_button) F(gtk_dialog_set_default_response) F(gtk_dialog_run) \
+    F(gtk_entry_new) F(gtk_entry_set_text) F(gtk_entry_get_text) F(gtk_entry_set_activates_default)           \
+    F(gtk_widget_set_size_request) F(gtk_container_add) F(gtk_widget_show_all) F(gtk_widget_grab_focus)       \
+    F(gtk_widget_destroy)
+
+struct Gtk {
+#define OF_GTK_POINTER(name) decltype(&::name) name = nullptr;
+    OF_GTK_FUNCTIONS(OF_GTK_POINTER)
+#undef OF_GTK_POINTER
+};
+
+// GTK, loaded and started once; nullptr (logged each time) when it cannot
+// be. It opens an X connection of its own: GLFW's events wait on GLFW's
+// connection meanwhile and are dispatched at the next poll.
+const Gtk* gtk() {
+    static const Gtk* loaded = []() -> const Gtk* {
+        void* lib = dlopen("libgtk-3.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (!lib) return nullptr;
+        static Gtk g;
+#define OF_GTK_RESOLVE(name)                                                \
+    g.name = reinterpret_cast<decltype(g.name)>(dlsym(lib, #name)); \
+    if (!g.name) return nullptr;
+        OF_GTK_FUNCTIONS(OF_GTK_RESOLVE)
+#undef OF_GTK_RESOLVE
+        g.gtk_disable_setlocale();  // the program's locale stays as it started
+        return g.gtk_init_check(nullptr, nullptr) ? &g : nullptr;
+    }();
+    if (!loaded) ofLogError("ofSystemUtils", "couldn't start GTK 3 for the dialog");
+    return loaded;
+}
+
+GtkWidget* newTextBoxDialog(const Gtk& g, const std::string& question, const std::string& text, GtkWidget** field) {
+    // "%s": the question is text, never a format.
+    GtkWidget* dialog =
+        g.gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_QUESTION, GTK_BUTTONS_NONE, "%s", question.c_str());
+    g.gtk_window_set_title(GTK_WINDOW(dialog), question.c_str());
+    g.gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER);
+    g.gtk_window_set_keep_above(GTK_WINDOW(dialog), TRUE);
+    g.gtk_dialog_add_button(GTK_DIALOG(dialog), "OK", GTK_RESPONSE_OK);
+    g.gtk_dialog_add_button(GTK_DIALOG(dialog), "Cancel", GTK_RESPONSE_CANCEL);
+    g.gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
+
+    *field = g.gtk_entry_new();
+    g.gtk_entry_set_text(GTK_ENTRY(*field), text.c_str());
+    g.gtk_widget_set_size_request(*field, 300, 40);
+    g.gtk_entry_set_activates_default(GTK_ENTRY(*field), TRUE);  // Return chooses OK
+    g.gtk_container_add(GTK_CONTAINER(g.gtk_message_dialog_get_message_area(GTK_MESSAGE_DIALOG(dialog))), *field);
+    return dialog;
+}
+
+}  // namespace
+
+std::string ofSystemTextBoxDialog(std::string question, std::string text) {
+    const Gtk* g = gtk();
+    if (!g) return text;
+    GtkWidget* field = nullptr;
+    GtkWidget* dialog = newTextBoxDialog(*g, question, text, &field);
+    g->gtk_widget_show_all(dialog);
+    g->gtk_widget_grab_focus(field);
+
+    // The dialog takes the focus: what is held in our window counts as released.
+    ofAppBaseWindow* window = ofGetCurrentWindow();
+    if (window) {
+        window->releaseHeldButtons();
+        window->releaseHeldKeys();
+    }
+
+    // Escape, the close button and any other end answer as Cancel does.
+    const bool ok = g->gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_OK;
+    std::string result = ok ? std::string(g->gtk_entry_get_text(GTK_ENTRY(field))) : text;
+    g->gtk_widget_destroy(dialog);
+    while (g->gtk_events_pending()) g->gtk_main_iteration_do(FALSE);  // let the dialog's window go
+
+    if (window) window->raiseAndFocus();
+    return result;
+}

@@ -1,0 +1,256 @@
+// The address prompt end to end: the real program in a private X session
+// (and, through netns-run.sh, a private network namespace), driven with
+// xdotool; what it sends is caught on loopback receivers.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "udp_receiver.h"
+#include "x_session.h"
+
+namespace {
+
+using xtest::sleepMs;
+using xtest::trim;
+
+const char* kQuestion = "Robot Arm IP Address";
+
+std::string messageAddress(const Datagram& d) { return std::string(reinterpret_cast<const char*>(d.bytes.data())); }
+bool isPosition(const Datagram& d) { return d.bytes.size() == 36 && messageAddress(d) == "/mouse/position"; }
+bool isButton(const Datagram& d) { return d.bytes.size() == 24 && messageAddress(d) == "/mouse/button"; }
+// The last int32 argument: the drag flag or the button state.
+int lastInt(const Datagram& d) {
+    const auto* b = d.bytes.data() + d.bytes.size() - 4;
+    return int(uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | uint32_t(b[3]));
+}
+
+class AddressPrompt : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* program = std::getenv("RAKE_REMOTE");
+        ASSERT_NE(program, nullptr) << "RAKE_REMOTE names the program under test";
+        errPath_ = "/tmp/rake-remote-prompt-" + std::to_string(::getpid()) + ".err";
+        app_ = x_.start({program}, "", errPath_);
+        window_ = x_.waitForWindow(app_.pid());
+        ASSERT_FALSE(window_.empty()) << "the program's window did not appear";
+        ASSERT_TRUE(waitActive(window_)) << "the program's window did not take the focus";
+        port_ = probe(defaultTarget_).fromPort;
+    }
+    void TearDown() override {
+        if (HasFailure()) {
+            std::ifstream err(errPath_);
+            std::stringstream text;
+            text << err.rdbuf();
+            std::cerr << "program's standard error:\n" << text.str();
+        }
+        app_.kill();
+        std::remove(errPath_.c_str());
+    }
+
+    std::string activeWindow() { return trim(x_.x("xdotool getactivewindow 2>/dev/null").out); }
+    bool waitActive(const std::string& id, int timeoutMs = 10000) {
+        for (int waited = 0; waited < timeoutMs; waited += 20, sleepMs(20))
+            if (activeWindow() == id) return true;
+        return false;
+    }
+    std::string dialogWindow() {
+        return trim(x_.x(std::string("xdotool search --onlyvisible --name '^") + kQuestion + "$' 2>/dev/null | head -1").out);
+    }
+    // Types "a" in the program's window; the dialog's id once it has the focus.
+    std::string openDialog() {
+        x_.x("xdotool key a");
+        for (int waited = 0; waited < 10000; waited += 20, sleepMs(20)) {
+            const std::string id = dialogWindow();
+            if (!id.empty() && activeWindow() == id) return id;
+        }
+        ADD_FAILURE() << "the address dialog did not open and take the focus";
+        return "";
+    }
+    // Waits for the dialog to go and the program's window to be focused again.
+    void expectDialogClosed() {
+        for (int waited = 0; waited < 10000 && !dialogWindow().empty(); waited += 20) sleepMs(20);
+        EXPECT_EQ(dialogWindow(), "") << "the dialog is still open";
+        EXPECT_TRUE(waitActive(window_)) << "the program's window was not focused again";
+    }
+    // The field's text, copied out through the clipboard (empty until the
+    // first copy; each read expects a text other than the one before).
+    std::string fieldText() {
+        x_.x("xdotool key ctrl+a ctrl+c");
+        std::string text;
+        for (int waited = 0; waited < 5000 && text.empty(); waited += 50, sleepMs(50))
+            text = x_.x("timeout 5 xclip -o -selection clipboard 2>/dev/null").out;
+        return text;
+    }
+    // Replaces the field's text and chooses OK with Return.
+    void answer(const std::string& text) {
+        x_.x("xdotool key ctrl+a");
+        x_.x("xdotool type '" + text + "'");
+        x_.x("xdotool key Return");
+    }
+    // Moves the pointer to a fresh place in the program's window; the
+    // position message that `receiver` then gets. What earlier events sent
+    // there (the pointer entering the window again, say) is dropped first.
+    Datagram probe(UdpReceiver& receiver) {
+        receiver.drain(200);
+        moves_ = (moves_ + 1) % 50;
+        x_.x("xdotool mousemove --window " + window_ + " " + std::to_string(100 + 4 * moves_) + " 250");
+        Datagram d;
+        EXPECT_TRUE(receiver.receive(d, 5000)) << "no position message arrived";
+        EXPECT_TRUE(isPosition(d));
+        return d;
+    }
+    // The sender now sends to `receiver`, from a socket other than the last one.
+    void expectNewSocket(UdpReceiver& receiver) {
+        const Datagram d = probe(receiver);
+        EXPECT_NE(d.fromPort, port_) << "the sender was not set up again";
+        port_ = d.fromPort;
+    }
+    void expectSilent(UdpReceiver& receiver, const char* what) {
+        const auto got = receiver.drain(300);
+        EXPECT_TRUE(got.empty()) << got.size() << " unexpected datagram(s): " << what;
+    }
+
+    xtest::XSession x_;
+    UdpReceiver defaultTarget_{"127.0.0.1", 12345};
+    UdpReceiver otherTarget_{"127.0.0.2", 12345};
+    xtest::Process app_;
+    std::string window_, errPath_;
+    uint16_t port_ = 0;  // the sender's local port as last seen
+    int moves_ = 0;
+};
+
+TEST_F(AddressPrompt, TheAnswerBecomesTheTargetAndEveryAnswerOpensANewSocket) {
+    // The dialog shows the current target; typing a new one and Return chooses OK.
+    openDialog();
+    EXPECT_EQ(fieldText(), "127.0.0.1");
+    answer("127.0.0.2");
+    expectDialogClosed();
+    expectNewSocket(otherTarget_);
+    expectSilent(defaultTarget_, "to the old target");
+
+    // OK on the unchanged text: same target, new socket.
+    openDialog();
+    EXPECT_EQ(fieldText(), "127.0.0.2");
+    x_.x("xdotool key Return");
+    expectDialogClosed();
+    expectNewSocket(otherTarget_);
+
+    // Cancel, clicked, after an edit: the text is kept, the socket is new.
+    const std::string dialog = openDialog();
+    x_.x("xdotool type 9");
+    const auto geometry = x_.x("xdotool getwindowgeometry --shell " + dialog).out;
+    int width = 0, height = 0;
+    std::sscanf(std::strstr(geometry.c_str(), "WIDTH="), "WIDTH=%d", &width);
+    std::sscanf(std::strstr(geometry.c_str(), "HEIGHT="), "HEIGHT=%d", &height);
+    x_.x("xdotool mousemove --window " + dialog + " " + std::to_string(width * 3 / 4) + " " +
+         std::to_string(height - 12) + " click 1");
+    expectDialogClosed();
+    expectNewSocket(otherTarget_);
+
+    // Escape in the dialog cancels it and leaves the program running.
+    openDialog();
+    x_.x("xdotool type 9");
+    x_.x("xdotool key Escape");
+    expectDialogClosed();
+    expectNewSocket(otherTarget_);
+    EXPECT_TRUE(app_.running());
+    expectSilent(defaultTarget_, "to the old target");
+}
+
+TEST_F(AddressPrompt, TheEmptyAnswerAimsAtTheUnspecifiedAddressThatReachesThisHost) {
+    openDialog();
+    answer("127.0.0.2");
+    expectDialogClosed();
+    probe(otherTarget_);
+
+    openDialog();
+    x_.x("xdotool key ctrl+a BackSpace Return");
+    expectDialogClosed();
+    probe(defaultTarget_);  // 0.0.0.0:12345 is delivered to 127.0.0.1
+    expectSilent(otherTarget_, "to the previous target");
+    EXPECT_TRUE(app_.running());
+}
+
+TEST_F(AddressPrompt, TheAnswerIsKeptAsTypedWithBlanksAndNonAsciiText) {
+    const std::string typed = "  127.0.0.2 \xC3\xBC ";  // blanks around, and a "u" with diaeresis
+    openDialog();
+    answer(typed);
+    expectDialogClosed();
+    openDialog();
+    EXPECT_EQ(fieldText(), typed);
+    x_.x("xdotool key Escape");
+    expectDialogClosed();
+    // No such host: the sender aims at 0.0.0.0, which reaches 127.0.0.1.
+    probe(defaultTarget_);
+    expectSilent(otherTarget_, "to an address with blanks around it");
+}
+
+TEST_F(AddressPrompt, OnlyALowerCaseAOpensTheDialog) {
+    x_.x("xdotool key shift+a Return 1 Caps_Lock a Caps_Lock");
+    // Each dialog would have set the sender up anew: the port tells.
+    const Datagram d = probe(defaultTarget_);
+    EXPECT_EQ(d.fromPort, port_) << "the sender was set up again";
+    EXPECT_EQ(dialogWindow(), "");
+    EXPECT_TRUE(app_.running());
+}
+
+TEST_F(AddressPrompt, AButtonHeldAsTheDialogOpensIsReleasedOnceToTheOldTarget) {
+    probe(defaultTarget_);
+    x_.x("xdotool mousedown 1 mousemove --window " + window_ + " 160 150");
+    auto before = defaultTarget_.drain(300);
+    ASSERT_GE(before.size(), 2u);
+    EXPECT_TRUE(isButton(before.front()) && lastInt(before.front()) == 1) << "no press";
+    EXPECT_TRUE(isPosition(before.back()) && lastInt(before.back()) == 1) << "no drag";
+
+    openDialog();
+    // Held: exactly one release reaches the old target, and nothing else.
+    Datagram d;
+    ASSERT_TRUE(defaultTarget_.receive(d, 5000)) << "no release as the dialog opened";
+    EXPECT_TRUE(isButton(d) && lastInt(d) == 0);
+    expectSilent(defaultTarget_, "while the dialog is open");
+    answer("127.0.0.2");
+    expectDialogClosed();
+
+    // No button counts as held any more: motion is plain, no second release.
+    d = probe(otherTarget_);
+    EXPECT_EQ(lastInt(d), 0) << "motion after the dialog still carries the drag flag";
+    for (const Datagram& late : otherTarget_.drain(300)) {
+        EXPECT_FALSE(isButton(late)) << "a second release was sent";
+        if (isPosition(late)) {
+            EXPECT_EQ(lastInt(late), 0);
+        }
+    }
+    // A release reported later sends one more 0.
+    x_.x("xdotool mouseup 1");
+    ASSERT_TRUE(otherTarget_.receive(d, 5000)) << "no release for the later mouse-up";
+    EXPECT_TRUE(isButton(d) && lastInt(d) == 0);
+    expectSilent(defaultTarget_, "to the old target");
+}
+
+TEST_F(AddressPrompt, ATerminationSignalWaitsForTheAnswerThenEndsTheRun) {
+    openDialog();
+    app_.signal(SIGTERM);
+    sleepMs(300);
+    EXPECT_TRUE(app_.running()) << "the signal ended the program under the dialog";
+    EXPECT_NE(dialogWindow(), "") << "the signal closed the dialog";
+
+    // A move queued in the program's window meanwhile is dispatched after the
+    // answer, so it shows the set-up on the new address ran.
+    x_.x("xdotool mousemove --window " + window_ + " 20 20");
+    answer("127.0.0.2");
+    const int status = app_.wait(10000);
+    ASSERT_NE(status, -1) << "the program did not end after the answer";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
+    Datagram d;
+    ASSERT_TRUE(otherTarget_.receive(d, 2000)) << "the move queued during the dialog did not reach the new target";
+    EXPECT_TRUE(isPosition(d));
+    expectSilent(defaultTarget_, "to the old target");
+}
+
+}  // namespace
