@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ofCoreEvents.h"
+#include "ofGraphics.h"
 #include "ofLog.h"
 #include "ofWindowMetrics.h"
 
@@ -115,6 +116,10 @@ void ofAppGLFWWindow::hide() {
 
 void ofAppGLFWWindow::destroy() {
     if (!window_) return;
+    if (glReady_) {
+        glfwMakeContextCurrent(window_);
+        ofReleaseBitmapStrings();
+    }
     glfwDestroyWindow(window_);
     window_ = nullptr;
     glReady_ = false;
@@ -129,6 +134,7 @@ void ofAppGLFWWindow::setCloseRequested(bool close) {
 
 void ofAppGLFWWindow::beginFrame(const ofFloatColor& bg) {
     if (!glReady_) return;
+    ofFlushBitmapStrings();  // text drawn before the clear goes first
     glViewport(0, 0, framebufferWidth_, framebufferHeight_);
     glClearColor(bg.r, bg.g, bg.b, bg.a);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -143,7 +149,9 @@ void ofAppGLFWWindow::beginFrame(const ofFloatColor& bg) {
 }
 
 void ofAppGLFWWindow::swapBuffers() {
-    if (window_) glfwSwapBuffers(window_);
+    if (!window_) return;
+    if (glReady_) ofFlushBitmapStrings();
+    glfwSwapBuffers(window_);
 }
 
 void ofAppGLFWWindow::pollEvents() {

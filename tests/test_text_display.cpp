@@ -1,7 +1,9 @@
 // The instruction lines in the real window, read back pixel by pixel from a
-// private X server: the program itself with its built-in target, and a
-// small window of the kit (text_window) for any other text.
+// private X server: the program itself with its built-in target, a small
+// window of the kit (text_window) for any other text, and the kit's window
+// in this process, frame by frame, for the text the kit keeps between frames.
 
+#include <GL/glew.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -12,6 +14,9 @@
 #include <vector>
 
 #include "ofApp.h"
+#include "ofAppRunner.h"
+#include "ofGraphics.h"
+#include "ofMainLoop.h"
 #include "ofBitmapFont.h"
 #include "x_session.h"
 #include "xwd_image.h"
@@ -27,6 +32,7 @@ const Rgb kWhite{255, 255, 255};
 struct Text {
     float x, y;
     std::string text;
+    Rgb colour = kWhite;
 };
 
 std::vector<Text> instructionLines(const std::string& target) {
@@ -46,7 +52,8 @@ std::vector<Box> instructionBoxes(int n) {
     return {{9, 22, 10, 233}, {24, 37, 10, 177}, {54, 67, 10, 97 + 8 * n}, {69, 82, 10, 305}};
 }
 
-// The font's own pixels in white on the background, cut at the window's edge.
+// The font's own pixels in their colour on the background, later lines over
+// earlier ones, cut at the window's edge.
 Image expectedPicture(int width, int height, const std::vector<Text>& lines) {
     Image img{width, height, std::vector<Rgb>(std::size_t(width) * height, kBackground)};
     std::vector<ofBitmapGlyphCell> cells;
@@ -57,7 +64,8 @@ Image expectedPicture(int width, int height, const std::vector<Text>& lines) {
             for (int r = 0; r < ofBitmapGlyphHeight; ++r)
                 for (int c = 0; c < ofBitmapGlyphWidth; ++c) {
                     const int x = cell.x + c, y = cell.top + r;
-                    if ((rows[r] & (0x80 >> c)) && x >= 0 && y >= 0 && x < width && y < height) img.at(x, y) = kWhite;
+                    if ((rows[r] & (0x80 >> c)) && x >= 0 && y >= 0 && x < width && y < height)
+                        img.at(x, y) = line.colour;
                 }
         }
     }
@@ -223,6 +231,84 @@ TEST_F(TextDisplay, TabsLineFeedsAndDroppedBytes) {
     EXPECT_TRUE(whiteOnlyInside(got, {{9, 22, 10, 137}, {23, 36, 10, 81}, {36, 49, 74, 113}, {50, 63, 10, 33},
                                       {139, 152, 21, 52}}));
     EXPECT_TRUE(inkInColumns(got, 74, 81, 9, 22)) << "the tab";
+}
+
+// The kit's window in this process, one frame at a time: what each frame
+// shows once it is swapped, with no frame after it.
+class TextFrames : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        session = new xtest::XSession();
+        setenv("DISPLAY", session->display().c_str(), 1);
+        ofSetupOpenGL(500, 360, OF_WINDOW);
+        ofGetCurrentWindow()->show();
+        ofBackground(220, 220, 200, 255);
+        window = new std::string(session->waitForWindow(getpid(), 20000));
+    }
+    static void TearDownTestSuite() {
+        ofExitCallback();
+        delete window;
+        delete session;
+    }
+
+    static void frame(const std::vector<Text>& lines) {
+        ofAppBaseWindow* w = ofGetCurrentWindow();
+        w->beginFrame(ofGetBackgroundColor());
+        for (const Text& l : lines) {
+            glColor3ub(l.colour.r, l.colour.g, l.colour.b);
+            ofDrawBitmapString(l.text, l.x, l.y);
+        }
+        glColor3ub(255, 255, 255);
+        w->swapBuffers();
+        glFinish();
+    }
+
+    static ::testing::AssertionResult shows(const std::vector<Text>& lines) {
+        const Image want = expectedPicture(500, 360, lines);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        Image got = xtest::captureWindow(*session, *window);
+        while (!samePicture(got, want) && std::chrono::steady_clock::now() < deadline) {
+            xtest::sleepMs(20);
+            got = xtest::captureWindow(*session, *window);
+        }
+        return samePicture(got, want);
+    }
+
+    static xtest::XSession* session;
+    static std::string* window;
+};
+
+xtest::XSession* TextFrames::session = nullptr;
+std::string* TextFrames::window = nullptr;
+
+// The same texts again, a changed one, the old ones back, none at all, and
+// text cut at the top-left corner: each frame shows exactly its own text.
+TEST_F(TextFrames, EachFrameShowsItsOwnText) {
+    ASSERT_FALSE(window->empty());
+    const auto before = instructionLines("127.0.0.1");
+    const auto after = instructionLines("10.0.0.23");
+    const std::vector<Text> corner{{-3, 5, "cut at the corner"}, {490, 365, "and at the far one"}};
+    const std::vector<std::pair<const char*, std::vector<Text>>> frames{
+        {"first", before}, {"same again", before}, {"changed target", after}, {"changed back", before},
+        {"no text", {}},   {"after none", before}, {"corners", corner}};
+    for (const auto& [name, lines] : frames) {
+        frame(lines);
+        EXPECT_TRUE(shows(lines)) << name;
+    }
+}
+
+// Lines in other colours (set with GL directly), overlapping: every line in
+// its own colour, the later one on top where their glyphs meet.
+TEST_F(TextFrames, ColoursAndOverlapsKeepTheDrawingOrder) {
+    ASSERT_FALSE(window->empty());
+    const std::vector<Text> lines{{10, 20, "white", kWhite},
+                                  {12, 22, "red over it", Rgb{255, 0, 0}},
+                                  {10, 60, "blue", Rgb{0, 0, 255}},
+                                  {14, 60, "white again", kWhite}};
+    for (int i = 0; i < 2; ++i) {
+        frame(lines);
+        EXPECT_TRUE(shows(lines)) << "frame " << i + 1;
+    }
 }
 
 }  // namespace
