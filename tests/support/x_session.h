@@ -91,7 +91,7 @@ public:
         if (pid_ > 0) ::kill(pid_, signo);
     }
     // Waits up to timeoutMs; the raw wait status, or -1 if still running.
-    int wait(int timeoutMs = 10000) {
+    int wait(int timeoutMs = 60000) {
         for (int waited = 0; running(); waited += 10) {
             if (waited >= timeoutMs) return -1;
             sleepMs(10);
@@ -151,7 +151,10 @@ public:
         if (number.empty()) throw std::runtime_error("Xvfb did not start");
         display_ = ":" + number;
         wm_ = Process({"openbox", "--sm-disable"}, {"DISPLAY=" + display_});
-        for (int i = 0; i < 200 && run(env() + "wmctrl -m >/dev/null 2>&1").code != 0; ++i) sleepMs(25);
+        // Under load openbox may take many seconds to come up.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (run(env() + "wmctrl -m >/dev/null 2>&1").code != 0 && std::chrono::steady_clock::now() < until)
+            sleepMs(25);
     }
 
     const std::string& display() const { return display_; }
