@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -25,9 +26,27 @@ std::string messageAddress(const Datagram& d) { return std::string(reinterpret_c
 bool isPosition(const Datagram& d) { return d.bytes.size() == 36 && messageAddress(d) == "/mouse/position"; }
 bool isButton(const Datagram& d) { return d.bytes.size() == 24 && messageAddress(d) == "/mouse/button"; }
 // The last int32 argument: the drag flag or the button state.
-int lastInt(const Datagram& d) {
-    const auto* b = d.bytes.data() + d.bytes.size() - 4;
-    return int(uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | uint32_t(b[3]));
+uint32_t word(const Datagram& d, std::size_t at) {
+    const auto* b = d.bytes.data() + at;
+    return uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | uint32_t(b[3]);
+}
+int lastInt(const Datagram& d) { return int(word(d, d.bytes.size() - 4)); }
+float floatAt(const Datagram& d, std::size_t at) {
+    const uint32_t w = word(d, at);
+    float f;
+    std::memcpy(&f, &w, sizeof f);
+    return f;
+}
+// A position message for the pointer at (x, y) of the 500x360 window: its
+// floats are 1 - y / height and x / width.
+bool isPositionAt(const Datagram& d, int x, int y) {
+    return isPosition(d) && std::fabs(floatAt(d, 24) - (1.0f - y / 360.0f)) < 1e-4f &&
+           std::fabs(floatAt(d, 28) - x / 500.0f) < 1e-4f;
+}
+std::string hex(const Datagram& d) {
+    std::string out;
+    for (uint8_t b : d.bytes) out += std::string(1, "0123456789ABCDEF"[b >> 4]) + "0123456789ABCDEF"[b & 15];
+    return out;
 }
 
 class AddressPrompt : public ::testing::Test {
@@ -36,6 +55,11 @@ protected:
         const char* program = std::getenv("RAKE_REMOTE");
         ASSERT_NE(program, nullptr) << "RAKE_REMOTE names the program under test";
         errPath_ = "/tmp/rake-remote-prompt-" + std::to_string(::getpid()) + ".err";
+        // xdotool types a character missing from the keymap by binding it to
+        // a spare key for the moment of the keystroke only, and the program
+        // may read the map after it is undone. Bound here once, before the
+        // program starts, the key is always there.
+        ASSERT_EQ(x_.x("xmodmap -e 'keycode any = udiaeresis Udiaeresis'").code, 0);
         app_ = x_.start({program}, "", errPath_);
         window_ = x_.waitForWindow(app_.pid());
         ASSERT_FALSE(window_.empty()) << "the program's window did not appear";
@@ -78,13 +102,18 @@ protected:
         EXPECT_EQ(dialogWindow(), "") << "the dialog is still open";
         EXPECT_TRUE(waitActive(window_)) << "the program's window was not focused again";
     }
-    // The field's text, copied out through the clipboard (empty until the
-    // first copy; each read expects a text other than the one before).
+    std::string clipboard() { return x_.x("timeout 5 xclip -o -selection clipboard 2>/dev/null").out; }
+    // The field's text, copied out through the clipboard. The clipboard holds
+    // a marker first, so the copy is known to have happened when it changes.
     std::string fieldText() {
-        x_.x("xdotool key ctrl+a ctrl+c");
+        const std::string marker = "(no copy yet " + std::to_string(++copies_) + ")";
+        xtest::run("printf %s '" + marker + "' | " + x_.env() + "xclip -i -selection clipboard >/dev/null 2>&1");
         std::string text;
-        for (int waited = 0; waited < 5000 && text.empty(); waited += 50, sleepMs(50))
-            text = x_.x("timeout 5 xclip -o -selection clipboard 2>/dev/null").out;
+        for (int waited = 0; waited < 10000 && (text = clipboard()) != marker; waited += 50) sleepMs(50);
+        EXPECT_EQ(text, marker) << "the clipboard did not take the marker";
+        x_.x("xdotool key ctrl+a ctrl+c");
+        for (int waited = 0; waited < 10000 && (text = clipboard()) == marker; waited += 50) sleepMs(50);
+        EXPECT_NE(text, marker) << "the field's text was not copied";
         return text;
     }
     // Replaces the field's text and chooses OK with Return.
@@ -96,13 +125,19 @@ protected:
     // Moves the pointer to a fresh place in the program's window; the
     // position message that `receiver` then gets. What earlier events sent
     // there (the pointer entering the window again, say) is dropped first.
+    // Under load an earlier one may come later than that: messages are
+    // taken until the one for this place.
     Datagram probe(UdpReceiver& receiver) {
         receiver.drain(200);
         moves_ = (moves_ + 1) % 50;
-        x_.x("xdotool mousemove --window " + window_ + " " + std::to_string(100 + 4 * moves_) + " 250");
+        const int x = 100 + 4 * moves_, y = 250;
+        x_.x("xdotool mousemove --window " + window_ + " " + std::to_string(x) + " " + std::to_string(y));
         Datagram d;
-        EXPECT_TRUE(receiver.receive(d, 5000)) << "no position message arrived";
-        EXPECT_TRUE(isPosition(d));
+        while (receiver.receive(d, 10000)) {
+            if (isPositionAt(d, x, y)) return d;
+            EXPECT_TRUE(isPosition(d)) << "before the position message: " << hex(d);
+        }
+        ADD_FAILURE() << "no position message for (" << x << ", " << y << ") arrived";
         return d;
     }
     // The sender now sends to `receiver`, from a socket other than the last one.
@@ -112,8 +147,7 @@ protected:
         port_ = d.fromPort;
     }
     void expectSilent(UdpReceiver& receiver, const char* what) {
-        const auto got = receiver.drain(300);
-        EXPECT_TRUE(got.empty()) << got.size() << " unexpected datagram(s): " << what;
+        for (const Datagram& d : receiver.drain(300)) ADD_FAILURE() << "unexpected datagram " << what << ": " << hex(d);
     }
 
     xtest::XSession x_;
@@ -123,6 +157,7 @@ protected:
     std::string window_, errPath_;
     uint16_t port_ = 0;  // the sender's local port as last seen
     int moves_ = 0;
+    int copies_ = 0;
 };
 
 TEST_F(AddressPrompt, TheAnswerBecomesTheTargetAndEveryAnswerOpensANewSocket) {
@@ -203,15 +238,17 @@ TEST_F(AddressPrompt, OnlyALowerCaseAOpensTheDialog) {
 TEST_F(AddressPrompt, AButtonHeldAsTheDialogOpensIsReleasedOnceToTheOldTarget) {
     probe(defaultTarget_);
     x_.x("xdotool mousedown 1 mousemove --window " + window_ + " 160 150");
-    auto before = defaultTarget_.drain(300);
-    ASSERT_GE(before.size(), 2u);
-    EXPECT_TRUE(isButton(before.front()) && lastInt(before.front()) == 1) << "no press";
-    EXPECT_TRUE(isPosition(before.back()) && lastInt(before.back()) == 1) << "no drag";
+    Datagram d;
+    ASSERT_TRUE(defaultTarget_.receive(d, 10000));
+    EXPECT_TRUE(isButton(d) && lastInt(d) == 1) << "no press";
+    do {
+        ASSERT_TRUE(defaultTarget_.receive(d, 10000)) << "no drag to (160, 150)";
+        EXPECT_TRUE(isPosition(d) && lastInt(d) == 1) << "not a drag: " << hex(d);
+    } while (!isPositionAt(d, 160, 150));
 
     openDialog();
     // Held: exactly one release reaches the old target, and nothing else.
-    Datagram d;
-    ASSERT_TRUE(defaultTarget_.receive(d, 5000)) << "no release as the dialog opened";
+    ASSERT_TRUE(defaultTarget_.receive(d, 10000)) << "no release as the dialog opened";
     EXPECT_TRUE(isButton(d) && lastInt(d) == 0);
     expectSilent(defaultTarget_, "while the dialog is open");
     answer("127.0.0.2");
@@ -228,7 +265,7 @@ TEST_F(AddressPrompt, AButtonHeldAsTheDialogOpensIsReleasedOnceToTheOldTarget) {
     }
     // A release reported later sends one more 0.
     x_.x("xdotool mouseup 1");
-    ASSERT_TRUE(otherTarget_.receive(d, 5000)) << "no release for the later mouse-up";
+    ASSERT_TRUE(otherTarget_.receive(d, 10000)) << "no release for the later mouse-up";
     EXPECT_TRUE(isButton(d) && lastInt(d) == 0);
     expectSilent(defaultTarget_, "to the old target");
 }
@@ -244,11 +281,11 @@ TEST_F(AddressPrompt, ATerminationSignalWaitsForTheAnswerThenEndsTheRun) {
     // answer, so it shows the set-up on the new address ran.
     x_.x("xdotool mousemove --window " + window_ + " 20 20");
     answer("127.0.0.2");
-    const int status = app_.wait(10000);
+    const int status = app_.wait(60000);
     ASSERT_NE(status, -1) << "the program did not end after the answer";
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
     Datagram d;
-    ASSERT_TRUE(otherTarget_.receive(d, 2000)) << "the move queued during the dialog did not reach the new target";
+    ASSERT_TRUE(otherTarget_.receive(d, 10000)) << "the move queued during the dialog did not reach the new target";
     EXPECT_TRUE(isPosition(d));
     expectSilent(defaultTarget_, "to the old target");
 }

@@ -125,7 +125,7 @@ protected:
     // Moves the pointer inside the window until `arrived` says a message
     // came: the window is placed and the program handles input.
     static bool waitForInput(const AppSession& app, const std::function<bool()>& arrived) {
-        for (int i = 0; i < 50; ++i) {
+        for (int i = 0; i < 150; ++i) {
             app.moveTo(kCentre.x + i % 2, kCentre.y);
             if (xtest::waitUntil(arrived, 200)) return true;
         }
@@ -141,14 +141,14 @@ TEST_F(MouseEndToEnd, EachStepSendsExactlyItsDatagramsInOrder) {
     AppSession app(*x);
     Datagram d;
     ASSERT_TRUE(waitForInput(app, [&] { return receiver.receive(d, 0); }));
-    receiver.drain(200);
+    receiver.drain(500);
     ASSERT_TRUE(app.moveTo(kCentre.x, kCentre.y));
-    receiver.drain(200);
+    receiver.drain(500);
 
     for (const Step& step : traffic()) {
         ASSERT_TRUE(step.act(app)) << step.what << ": xdotool failed";
         for (std::size_t i = 0; i < step.sends.size(); ++i) {
-            ASSERT_TRUE(receiver.receive(d, 5000)) << step.what << ": datagram " << i << " missing";
+            ASSERT_TRUE(receiver.receive(d, 10000)) << step.what << ": datagram " << i << " missing";
             EXPECT_EQ(describe(d.bytes), describe(hexBytes(step.sends[i].hex))) << step.what << ": datagram " << i;
         }
         const auto extra = receiver.drain(150);
@@ -177,15 +177,21 @@ TEST_F(MouseEndToEnd, AnIndependentOscParserReadsTheSameMessages) {
     AppSession app(*x);
     ASSERT_TRUE(waitForInput(app, [&] { return !lines(dump).empty(); }));
     ASSERT_TRUE(app.moveTo(kCentre.x, kCentre.y));
-    xtest::sleepMs(200);
+    // Whatever the moves so far sent is in the dump once it stays quiet.
+    std::size_t before = lines(dump).size();
+    for (int quiet = 0; quiet < 300; quiet += 50) {
+        xtest::sleepMs(50);
+        const std::size_t now = lines(dump).size();
+        if (now != before) quiet = 0;
+        before = now;
+    }
 
     std::vector<std::string> expected;
-    const std::size_t before = lines(dump).size();
     for (const Step& step : traffic()) {
         ASSERT_TRUE(step.act(app)) << step.what << ": xdotool failed";
         for (const auto& e : step.sends) expected.push_back(e.line);
     }
-    xtest::waitUntil([&] { return lines(dump).size() >= before + expected.size(); });
+    xtest::waitUntil([&] { return lines(dump).size() >= before + expected.size(); }, 30000);
     xtest::sleepMs(200);
     const auto all = lines(dump);
     EXPECT_EQ(std::vector<std::string>(all.begin() + before, all.end()), expected);
@@ -209,12 +215,13 @@ TEST_F(MouseEndToEnd, FocusLossReleasesTheHeldButtonOnce) {
     ASSERT_TRUE(app.xdo("windowactivate --sync " + otherWindow));
     ASSERT_TRUE(app.moveTo(kLowerRight.x, kLowerRight.y) && app.up(1) && app.moveTo(kCentre.x, kCentre.y));
 
-    std::vector<std::string> got;
-    for (const auto& g : receiver.drain(500)) got.push_back(describe(g.bytes));
     std::vector<std::string> expected;
     for (const auto& e : {button(1), position(kUpperLeft, 1), button(0), position(kLowerRight, 0), button(0),
                           position(kCentre, 0)})
         expected.push_back(describe(hexBytes(e.hex)));
+    std::vector<std::string> got;
+    for (Datagram g; got.size() < expected.size() && receiver.receive(g, 10000);) got.push_back(describe(g.bytes));
+    for (const auto& g : receiver.drain(300)) got.push_back(describe(g.bytes));
     EXPECT_EQ(got, expected);
 }
 

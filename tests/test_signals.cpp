@@ -73,7 +73,7 @@ TEST_P(TerminationSignal, WhileTheDialogIsOpenWaitsForTheAnswer) {
     ASSERT_FALSE(window.empty()) << "no window or no position message";
     session->x("xdotool windowactivate --sync " + window + " key --clearmodifiers a");
     std::string dialog;
-    for (int waited = 0; waited < 5000 && dialog.empty(); waited += 100) {
+    for (int waited = 0; waited < 30000 && dialog.empty(); waited += 100) {  // GTK loads at the first "a"
         const auto r = session->x("xdotool search --onlyvisible --pid " + std::to_string(proc.pid()) + " 2>/dev/null");
         std::string line;
         for (char c : r.out + "\n") {

@@ -51,13 +51,15 @@ protected:
 
     // Starts `path`, waits for its window and returns its id.
     std::string start(const std::string& path, std::vector<std::string> env = {}) {
-        out = ::testing::TempDir() + "probe-out.txt";
+        out = outPath();
         program = session->start({path}, out, out + ".err", std::move(env));
         return session->waitForWindow(program.pid());
     }
+    // Of this process: another build's tests may run at the same time.
+    static std::string outPath() { return ::testing::TempDir() + "probe-out-" + std::to_string(::getpid()) + ".txt"; }
     std::string output() { return slurp(out) + slurp(out + ".err"); }
     // Waits until the program has drawn a few frames (its window is up).
-    bool waitForLine(const std::string& line, int timeoutMs = 10000) {
+    bool waitForLine(const std::string& line, int timeoutMs = 60000) {
         for (int t = 0; t < timeoutMs; t += 20) {
             for (const auto& l : lines(output()))
                 if (l == line) return true;
@@ -151,8 +153,8 @@ TEST_F(Lifecycle, EscapeKeyInTheRealProgramEndsWithZero) {
 }
 
 TEST_F(Lifecycle, SignalDuringSetupRunsNoPassAndNeverShowsTheWindow) {
-    out = ::testing::TempDir() + "probe-out.txt";
-    program = session->start({probePath()}, out, "", {"PROBE_SETUP_DELAY_MS=1500"});
+    out = outPath();
+    program = session->start({probePath()}, out, out + ".err", {"PROBE_SETUP_DELAY_MS=1500"});
     ASSERT_TRUE(waitForLine("setup-begin visible=0"));
     program.signal(SIGTERM);
     EXPECT_TRUE(exitedWithZero(program.wait()));
@@ -170,7 +172,7 @@ TEST_F(Lifecycle, ArgumentsChangeNothing) {
 // With no display the window library cannot start: both failures are
 // logged, setup still runs, and the run ends at once with status 0.
 TEST(NoDisplay, LogsTheFailuresAndEndsAtOnce) {
-    const std::string err = ::testing::TempDir() + "nodisplay.err";
+    const std::string err = ::testing::TempDir() + "nodisplay-" + std::to_string(::getpid()) + ".err";
     Process p({"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", programPath()}, {}, "", err);
     EXPECT_TRUE(exitedWithZero(p.wait(30000)));
     const auto l = lines(slurp(err));

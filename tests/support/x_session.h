@@ -4,6 +4,7 @@
 // Also: starting the program in it, and running X tools against it.
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -13,6 +14,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -91,7 +94,7 @@ public:
         if (pid_ > 0) ::kill(pid_, signo);
     }
     // Waits up to timeoutMs; the raw wait status, or -1 if still running.
-    int wait(int timeoutMs = 10000) {
+    int wait(int timeoutMs = 60000) {
         for (int waited = 0; running(); waited += 10) {
             if (waited >= timeoutMs) return -1;
             sleepMs(10);
@@ -134,25 +137,47 @@ inline std::string trim(std::string s) {
     return s;
 }
 
-// Xvfb on a free display number, then openbox once it answers.
+// Xvfb on a display number of its own, then openbox once it answers.
 class XSession {
 public:
     explicit XSession(int width = 1024, int height = 768) {
-        int fds[2];
-        if (::pipe(fds) != 0) throw std::runtime_error("pipe");
-        xvfb_ = Process({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                         std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten", "tcp",
-                         "-noreset"});
-        ::close(fds[1]);
-        std::string number;
-        char c;
-        while (::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-        ::close(fds[0]);
-        if (number.empty()) throw std::runtime_error("Xvfb did not start");
-        display_ = ":" + number;
+        std::string log;
+        for (int attempt = 0; attempt < 5 && display_.empty(); ++attempt) {
+            claimDisplayNumber();
+            int fds[2];
+            if (::pipe(fds) != 0) throw std::runtime_error("pipe");
+            log = "/tmp/rake-remote-xvfb-" + std::to_string(::getpid()) + ".log";
+            xvfb_ = Process({"Xvfb", ":" + std::to_string(number_), "-displayfd", std::to_string(fds[1]), "-screen",
+                             "0", std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten", "tcp",
+                             "-noreset"},
+                            {}, "", log);
+            ::close(fds[1]);
+            std::string number;
+            char c;
+            while (::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+            ::close(fds[0]);
+            if (!number.empty()) display_ = ":" + number;
+        }
+        if (display_.empty()) {
+            std::ifstream in(log);
+            std::stringstream text;
+            text << in.rdbuf();
+            throw std::runtime_error("Xvfb did not start:\n" + text.str());
+        }
+        std::remove(log.c_str());
         wm_ = Process({"openbox", "--sm-disable"}, {"DISPLAY=" + display_});
-        for (int i = 0; i < 200 && run(env() + "wmctrl -m >/dev/null 2>&1").code != 0; ++i) sleepMs(25);
+        // Under load openbox may take many seconds to come up.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (run(env() + "wmctrl -m >/dev/null 2>&1").code != 0 && std::chrono::steady_clock::now() < until)
+            sleepMs(25);
     }
+    ~XSession() {
+        wm_.kill();
+        xvfb_.kill();
+        if (claim_ >= 0) ::close(claim_);
+    }
+    XSession(const XSession&) = delete;
+    XSession& operator=(const XSession&) = delete;
 
     const std::string& display() const { return display_; }
     // "DISPLAY=:n " to put in front of a command.
@@ -177,9 +202,40 @@ public:
     }
 
 private:
+    // Each test binary runs in a network namespace of its own, where X's
+    // abstract sockets are private too: Xvfb's own search then hands every
+    // one display 0, and servers sharing a number race on files named by
+    // it (the compiled keymap). The number is claimed here instead, with a
+    // lock that ends with this process, past any that a server already holds.
+    void claimDisplayNumber() {
+        if (claim_ >= 0) ::close(claim_);
+        claim_ = -1;
+        // Numbers 100 to 1999, from one that differs by process (after the
+        // last one tried, on a retry).
+        const auto next = [](int n) { return 100 + (n - 99) % 1900; };
+        for (int n = number_ ? next(number_) : 100 + ::getpid() % 1900, tries = 0; tries < 1900; ++tries, n = next(n)) {
+            const std::string num = std::to_string(n);
+            if (::access(("/tmp/.X" + num + "-lock").c_str(), F_OK) == 0 ||
+                ::access(("/tmp/.X11-unix/X" + num).c_str(), F_OK) == 0)
+                continue;
+            const int fd = ::open(("/tmp/.rake-remote-display-" + num + ".lock").c_str(),
+                                  O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+            if (fd < 0) continue;
+            if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+                claim_ = fd;
+                number_ = n;
+                return;
+            }
+            ::close(fd);
+        }
+        throw std::runtime_error("no free X display number");
+    }
+
     Process xvfb_;
     Process wm_;
     std::string display_;
+    int claim_ = -1;
+    int number_ = 0;
 };
 
 }  // namespace xtest
