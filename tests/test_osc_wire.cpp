@@ -5,6 +5,7 @@
 
 #include "fake_window.h"
 #include "ofApp.h"
+#include "osc_messages.h"
 #include "udp_receiver.h"
 
 namespace {
@@ -60,10 +61,7 @@ TEST_F(WireTest, EveryDatagramIsOneBareMessage) {
 }
 
 TEST_F(WireTest, BundleFlagWrapsInAnImmediateBundle) {
-    ofxOscMessage m;
-    m.setAddress("/mouse/button");
-    m.addIntArg(1);
-    app.sender.sendMessage(m, true);
+    app.sender.sendMessage(buttonMessage(1), true);
     const auto bytes = next();
     const std::vector<uint8_t> header = hexBytes("2362756E 646C6500 00000000 00000001 00000018");
     ASSERT_EQ(bytes.size(), header.size() + 24);

@@ -5,17 +5,11 @@
 
 #include "fd_count.h"
 #include "ofLog.h"
+#include "osc_messages.h"
 #include "ofxOsc.h"
 #include "udp_receiver.h"
 
 namespace {
-
-ofxOscMessage buttonMessage(int state) {
-    ofxOscMessage m;
-    m.setAddress("/mouse/button");
-    m.addIntArg(state);
-    return m;
-}
 
 TEST(Log, OneLinePerMessageWithPaddedLevel) {
     EXPECT_EQ(ofLogFormatLine(OF_LOG_ERROR, "ofxOscSender", "trying to send before setup"),

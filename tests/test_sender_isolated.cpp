@@ -7,17 +7,11 @@
 
 #include <cstdlib>
 
+#include "osc_messages.h"
 #include "ofxOsc.h"
 #include "udp_receiver.h"
 
 namespace {
-
-ofxOscMessage buttonMessage(int state) {
-    ofxOscMessage m;
-    m.setAddress("/mouse/button");
-    m.addIntArg(state);
-    return m;
-}
 
 class IsolatedSender : public ::testing::Test {
 protected:
