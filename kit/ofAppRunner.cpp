@@ -1,5 +1,6 @@
 #include "ofAppRunner.h"
 
+#include <cstdlib>
 #include <memory>
 
 #include "ofMainLoop.h"
@@ -9,6 +10,8 @@ namespace {
 
 std::unique_ptr<ofAppGLFWWindow> mainWindow;
 ofAppBaseWindow* currentWindow = nullptr;
+ofMainLoop* runningLoop = nullptr;
+int failureStatus = 0;
 
 }  // namespace
 
@@ -24,11 +27,19 @@ int ofRunApp(ofBaseApp* app) {
     int status = 0;
     if (currentWindow) {
         ofMainLoop loop;
+        runningLoop = &loop;
         status = loop.run(std::move(owned), *currentWindow);
+        runningLoop = nullptr;
     }
     owned.reset();
     ofExitCallback();
+    if (failureStatus != 0) std::exit(failureStatus);
     return status;
+}
+
+void ofExit(int status) {
+    failureStatus = status;
+    if (runningLoop) runningLoop->exitWith(status);
 }
 
 void ofExitCallback() {

@@ -13,6 +13,10 @@ void ofSetupOpenGL(int width, int height, ofWindowMode mode);
 // number of the signal that ended the run.
 int ofRunApp(ofBaseApp* app);
 
+// Ends the run on a failure: as Escape does, then the process exits with
+// `status` once the application object is destroyed and the kit shut down.
+void ofExit(int status);
+
 // The kit's shut-down of its own services.
 void ofExitCallback();
 

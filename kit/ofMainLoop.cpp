@@ -60,6 +60,11 @@ void ofMainLoop::endRun(int status) {
     app_->exit(args);
 }
 
+void ofMainLoop::exitWith(int status) {
+    endRun(status);
+    stop_ = true;
+}
+
 void ofMainLoop::notifyKeyPressed(int key) {
     ofKeyEventArgs k;
     k.type = ofKeyEventArgs::Pressed;

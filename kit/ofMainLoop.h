@@ -24,6 +24,10 @@ public:
     void notifyWindowClose() override;
     void notifyDragEvent(ofDragInfo& info) override;
 
+    // Ends the run as Escape does (the rest of the poll is still
+    // dispatched, no new pass begins), with `status` as its result.
+    void exitWith(int status);
+
 private:
     bool shouldStop();
     void endRun(int status);
