@@ -10,7 +10,6 @@ namespace {
 
 std::unique_ptr<ofAppGLFWWindow> mainWindow;
 ofAppBaseWindow* currentWindow = nullptr;
-ofMainLoop* runningLoop = nullptr;
 int failureStatus = 0;
 
 }  // namespace
@@ -27,9 +26,7 @@ int ofRunApp(ofBaseApp* app) {
     int status = 0;
     if (currentWindow) {
         ofMainLoop loop;
-        runningLoop = &loop;
         status = loop.run(std::move(owned), *currentWindow);
-        runningLoop = nullptr;
     }
     owned.reset();
     ofExitCallback();
@@ -39,7 +36,7 @@ int ofRunApp(ofBaseApp* app) {
 
 void ofExit(int status) {
     failureStatus = status;
-    if (runningLoop) runningLoop->exitWith(status);
+    if (ofMainLoop* loop = ofMainLoop::running()) loop->exitWith(status);
 }
 
 void ofExitCallback() {

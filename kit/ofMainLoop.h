@@ -28,6 +28,9 @@ public:
     // dispatched, no new pass begins), with `status` as its result.
     void exitWith(int status);
 
+    // The loop inside run(), nullptr between runs.
+    static ofMainLoop* running();
+
 private:
     bool shouldStop();
     void endRun(int status);
