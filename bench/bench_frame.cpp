@@ -30,7 +30,7 @@ double median(std::vector<double> v) {
 template <typename DrawFn>
 double timeFrame(ofAppBaseWindow& window, DrawFn draw) {
     const auto t0 = Clock::now();
-    window.beginFrame(ofGetBackgroundColor());
+    window.beginFrame();
     draw();
     window.swapBuffers();
     glFinish();  // the frame is done, not only queued

@@ -1,12 +1,11 @@
 #pragma once
-// What the main loop needs of a window. The GLFW window implements it;
-// tests put a scripted window in its place to check the loop's order.
+// What the main loop and the kit's functions need of a window. The GLFW
+// window implements it; tests put a scripted window in its place to check
+// the loop's order.
+
+#include "ofBaseRenderer.h"
 
 class ofCoreEvents;
-
-struct ofFloatColor {
-    float r = 0, g = 0, b = 0, a = 1;
-};
 
 class ofAppBaseWindow {
 public:
@@ -14,6 +13,9 @@ public:
 
     // False once destroyed, and for a window that could not be made.
     virtual bool exists() const = 0;
+    // True once the window system has taken the window away from under
+    // the program (the window destroyed by another client, say).
+    virtual bool lost() const { return false; }
     // Connects input to `events`; nullptr cuts it off.
     virtual void setEvents(ofCoreEvents* events) = 0;
 
@@ -26,25 +28,33 @@ public:
     virtual bool closeRequested() const = 0;
     virtual void setCloseRequested(bool close) = 0;
 
-    // Clears colour and depth to `background` and sets the screen projection.
-    virtual void beginFrame(const ofFloatColor& background) = 0;
+    // Clears colour and depth to the renderer's background and sets the
+    // screen projection.
+    virtual void beginFrame() = 0;
     virtual void swapBuffers() = 0;
     // Takes every waiting input event, in order, and dispatches it.
     virtual void pollEvents() = 0;
+    // Waits at most `seconds` for input; returns once what arrived is
+    // dispatched, or at the time-out.
+    virtual void waitEvents(double seconds) = 0;
+
+    // Seconds on a steady clock.
+    virtual double getTime() const = 0;
+    // One refresh period of the window's monitor, in seconds.
+    virtual double getRefreshPeriod() const = 0;
 
     // Content size in drawing-surface pixels.
     virtual int getWidth() const = 0;
     virtual int getHeight() const = 0;
 
-    // As a modal dialog takes the focus: every button still held is
-    // reported released once.
-    virtual void releaseHeldButtons() = 0;
-    // Likewise every key still held (they reach only keyReleased).
-    virtual void releaseHeldKeys() {}
-    // After a modal dialog: front and focused again.
-    virtual void raiseAndFocus() = 0;
+    // What draws on this window; nullptr without a GL context.
+    virtual ofBaseRenderer* renderer() { return nullptr; }
 
-    // Whether GL calls may be made: a context is current and its entry
-    // points are loaded.
-    virtual bool hasGLContext() const { return false; }
+    // A modal dialog is taking the focus (`dialog`: its native window on
+    // the same display, 0 when not known): every button and key still held
+    // is reported released once, and input to this window is dropped from
+    // now until endModal.
+    virtual void beginModal(unsigned long dialog) = 0;
+    // The dialog has closed: input again, front and focused.
+    virtual void endModal() = 0;
 };

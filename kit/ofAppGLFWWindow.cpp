@@ -2,45 +2,89 @@
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
+#include <unistd.h>
 
 #include <string>
 
 #include "ofCoreEvents.h"
-#include "ofGraphics.h"
 #include "ofLog.h"
 #include "ofWindowMetrics.h"
 
-namespace {
+#define GLFW_EXPOSE_NATIVE_X11
+#include <GLFW/glfw3native.h>
+#include <X11/Xutil.h>
 
-bool glfwStarted = false;
+namespace {
 
 void onGLFWError(int code, const char* description) {
     ofLogError("ofAppGLFWWindow", std::to_string(code) + ": " + (description ? description : ""));
 }
 
+// Xlib's own handlers print several lines and exit through the static
+// destructors; ours report one line. A refused request ends the run; a
+// lost connection ends the process at once, touching nothing of X.
+ofAppGLFWWindow* windowOnX = nullptr;  // the window these watch, not owned
+XErrorHandler otherErrorHandler = nullptr;
+
+int onXError(Display* display, XErrorEvent* e) {
+    if (!windowOnX || display != glfwGetX11Display())
+        return otherErrorHandler ? otherErrorHandler(display, e) : 0;  // GTK's connection
+    windowOnX->xFailed("the X server refused request " + std::to_string(e->request_code) + " (error " +
+                       std::to_string(e->error_code) + "): the run ends");
+    return 0;
+}
+
+int onXIOError(Display*) {
+    ofLogError("ofAppGLFWWindow", "lost the connection to the X server");
+    _exit(1);
+}
+
+// GLFW puts Xlib's default error handler back after some of its calls
+// (creating the window and its context, among them), GTK sets both
+// handlers as it starts: ours go back after each.
+void watchX(ofAppGLFWWindow* window) {
+    windowOnX = window;
+    const XErrorHandler previous = XSetErrorHandler(onXError);
+    if (previous != onXError) otherErrorHandler = previous;
+    XSetIOErrorHandler(onXIOError);
+}
+
+// The monitor the window's centre is on; 60 Hz when its rate is unknown.
+double refreshPeriodAt(int centreX, int centreY) {
+    int count = 0;
+    GLFWmonitor** monitors = glfwGetMonitors(&count);
+    int rate = 0;
+    for (int i = 0; i < count; ++i) {
+        const GLFWvidmode* mode = glfwGetVideoMode(monitors[i]);
+        int x = 0, y = 0;
+        glfwGetMonitorPos(monitors[i], &x, &y);
+        if (!mode) continue;
+        const bool inside = centreX >= x && centreX < x + mode->width && centreY >= y && centreY < y + mode->height;
+        if (inside || rate == 0) rate = mode->refreshRate;
+        if (inside) break;
+    }
+    return rate > 0 ? 1.0 / rate : 1.0 / 60;
+}
+
+// What X reports as input to a window: none of it reaches us during a modal dialog.
+constexpr long kInputEvents = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
+                              PointerMotionMask | ButtonMotionMask | EnterWindowMask | LeaveWindowMask;
+
 }  // namespace
 
-bool ofInitGLFW() {
-    if (glfwStarted) return true;
+ofGLFWLibrary::ofGLFWLibrary() {
     glfwSetErrorCallback(onGLFWError);
-    glfwStarted = glfwInit() == GLFW_TRUE;
-    if (!glfwStarted) ofLogError("ofAppGLFWWindow", "couldn't init GLFW");
-    return glfwStarted;
+    started_ = glfwInit() == GLFW_TRUE;
+    if (!started_) ofLogError("ofAppGLFWWindow", "couldn't init GLFW");
 }
 
-void ofTerminateGLFW() {
-    if (!glfwStarted) return;
-    glfwTerminate();
-    glfwStarted = false;
+ofGLFWLibrary::~ofGLFWLibrary() {
+    if (started_) glfwTerminate();
 }
-
-GLFWwindow* ofGetCurrentGLContext() { return glfwStarted ? glfwGetCurrentContext() : nullptr; }
 
 ofAppGLFWWindow::~ofAppGLFWWindow() { destroy(); }
 
-void ofAppGLFWWindow::setup(int width, int height, ofWindowMode) {
-    if (!ofInitGLFW()) return;
-
+bool ofAppGLFWWindow::setup(int width, int height, ofWindowMode) {
     glfwDefaultWindowHints();
     glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
     glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
@@ -50,7 +94,7 @@ void ofAppGLFWWindow::setup(int width, int height, ofWindowMode) {
     window_ = glfwCreateWindow(width, height, "", nullptr, nullptr);
     if (!window_) {
         ofLogError("ofAppGLFWWindow", "couldn't create GLFW window");
-        return;
+        return false;
     }
     glfwSetWindowUserPointer(window_, this);
     glfwMakeContextCurrent(window_);
@@ -66,17 +110,25 @@ void ofAppGLFWWindow::setup(int width, int height, ofWindowMode) {
     width_ = pointsW * ratio_;
     height_ = pointsH * ratio_;
     mouse_.setPixelRatio(ratio_);
+    int x = 0, y = 0;
+    glfwGetWindowPos(window_, &x, &y);
+    refreshPeriod_ = refreshPeriodAt(x + pointsW / 2, y + pointsH / 2);
 
     glewExperimental = GL_TRUE;
     const GLenum glew = glewInit();
     if (glew != GLEW_OK) {
         ofLogError("ofAppRunner",
                    std::string("couldn't init GLEW: ") + reinterpret_cast<const char*>(glewGetErrorString(glew)));
-        return;
+        return false;
     }
-    glReady_ = true;
+    renderer_ = std::make_unique<ofGLRenderer>();
     glfwSwapInterval(1);
+    connectInput();
+    watchX(this);
+    return true;
+}
 
+void ofAppGLFWWindow::connectInput() {
     glfwSetCursorPosCallback(window_, onCursorPos);
     glfwSetMouseButtonCallback(window_, onMouseButton);
     glfwSetScrollCallback(window_, onScroll);
@@ -84,6 +136,7 @@ void ofAppGLFWWindow::setup(int width, int height, ofWindowMode) {
     glfwSetKeyCallback(window_, onKey);
     glfwSetCharCallback(window_, onChar);
     glfwSetWindowFocusCallback(window_, onFocus);
+    glfwSetWindowPosCallback(window_, onWindowPos);
     glfwSetWindowSizeCallback(window_, onWindowSize);
     glfwSetFramebufferSizeCallback(window_, onFramebufferSize);
     glfwSetWindowCloseCallback(window_, onClose);
@@ -116,55 +169,75 @@ void ofAppGLFWWindow::hide() {
 
 void ofAppGLFWWindow::destroy() {
     if (!window_) return;
-    if (glReady_) {
+    watchX(this);  // a window taken away from under us fails once more here
+    if (renderer_) {
         glfwMakeContextCurrent(window_);
-        ofReleaseBitmapStrings();
+        renderer_.reset();
     }
     glfwDestroyWindow(window_);
+    XSync(glfwGetX11Display(), False);  // what the server says of it comes to us, not to Xlib's default
     window_ = nullptr;
-    glReady_ = false;
+    if (windowOnX == this) windowOnX = nullptr;
 }
-
-bool ofAppGLFWWindow::closeRequested() const { return closeRequested_; }
 
 void ofAppGLFWWindow::setCloseRequested(bool close) {
     closeRequested_ = close;
     if (window_) glfwSetWindowShouldClose(window_, close ? GLFW_TRUE : GLFW_FALSE);
 }
 
-void ofAppGLFWWindow::beginFrame(const ofFloatColor& bg) {
-    if (!glReady_) return;
-    ofFlushBitmapStrings();  // text drawn before the clear goes first
-    glViewport(0, 0, framebufferWidth_, framebufferHeight_);
-    glClearColor(bg.r, bg.g, bg.b, bg.a);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    // Screen projection: origin at the content's top-left, y down, in pixels.
-    // Whole-pixel edges lie between pixel centres, so a quad with whole-pixel
-    // corners covers exactly its pixels.
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, framebufferWidth_, framebufferHeight_, 0, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+void ofAppGLFWWindow::beginFrame() {
+    if (renderer_) renderer_->beginFrame(framebufferWidth_, framebufferHeight_);
 }
 
 void ofAppGLFWWindow::swapBuffers() {
     if (!window_) return;
-    if (glReady_) ofFlushBitmapStrings();
+    if (renderer_) renderer_->flush();
     glfwSwapBuffers(window_);
 }
 
 void ofAppGLFWWindow::pollEvents() {
     glfwPollEvents();
-    keys_.flush();
+    endOfDispatch();
 }
 
-void ofAppGLFWWindow::releaseHeldButtons() { mouse_.releaseHeldButtons(); }
+void ofAppGLFWWindow::waitEvents(double seconds) {
+    glfwWaitEventsTimeout(seconds);
+    endOfDispatch();
+}
 
-void ofAppGLFWWindow::raiseAndFocus() {
+void ofAppGLFWWindow::endOfDispatch() { keys_.flush(); }
+
+double ofAppGLFWWindow::getTime() const { return glfwGetTime(); }
+
+void ofAppGLFWWindow::beginModal(unsigned long dialog) {
+    mouse_.releaseHeldButtons();
+    keys_.releaseHeldKeys();
+    if (!window_ || modalMask_ >= 0) return;
+    Display* display = glfwGetX11Display();
+    const Window ours = glfwGetX11Window(window_);
+    watchX(this);
+    if (dialog) XSetTransientForHint(display, dialog, ours);  // kept in front of ours by a window manager
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, ours, &attributes)) return;
+    modalMask_ = attributes.your_event_mask;
+    XSelectInput(display, ours, modalMask_ & ~kInputEvents);
+    // From here on the server sends us no input; what it sent before is
+    // now in GLFW's queue, and the rest of this poll still dispatches it.
+    XSync(display, False);
+}
+
+void ofAppGLFWWindow::endModal() {
     if (!window_) return;
+    if (modalMask_ >= 0) XSelectInput(glfwGetX11Display(), glfwGetX11Window(window_), modalMask_);
+    modalMask_ = -1;
     glfwShowWindow(window_);
     glfwFocusWindow(window_);
+}
+
+void ofAppGLFWWindow::xFailed(const std::string& what) {
+    if (lost_) return;  // one report: what follows is the same failure
+    lost_ = true;
+    ofLogError("ofAppGLFWWindow", what);
 }
 
 ofAppGLFWWindow* ofAppGLFWWindow::self(GLFWwindow* w) {
@@ -198,6 +271,13 @@ void ofAppGLFWWindow::onChar(GLFWwindow* w, unsigned int codepoint) { owner(w)->
 void ofAppGLFWWindow::onFocus(GLFWwindow* w, int focused) {
     // On a loss GLFW then reports every button it counts as down released.
     if (!focused) self(w)->mouse_.focusLost();
+}
+
+void ofAppGLFWWindow::onWindowPos(GLFWwindow* w, int x, int y) {
+    ofAppGLFWWindow* win = self(w);
+    int width = 0, height = 0;
+    glfwGetWindowSize(w, &width, &height);
+    win->refreshPeriod_ = refreshPeriodAt(x + width / 2, y + height / 2);
 }
 
 void ofAppGLFWWindow::onWindowSize(GLFWwindow* w, int width, int height) {

@@ -8,41 +8,52 @@
 
 namespace {
 
-std::unique_ptr<ofAppGLFWWindow> mainWindow;
+// What ofSetupOpenGL makes for the run, in the order it is made, and
+// ofExitCallback destroys in the reverse order: GLFW outlives the window.
+struct ofKitSession {
+    ofGLFWLibrary glfw;
+    ofAppGLFWWindow window;
+    bool ready = false;  // the window, its context and its renderer are there
+};
+
+// Owned from ofSetupOpenGL to ofExitCallback, which deletes it; the
+// pointer itself owns nothing, so nothing of X or GL is left for the
+// process's static destructors.
+ofKitSession* session = nullptr;
 ofAppBaseWindow* currentWindow = nullptr;
-int failureStatus = 0;
 
 }  // namespace
 
 void ofSetupOpenGL(int width, int height, ofWindowMode mode) {
     ofCatchTerminationSignals();
-    mainWindow = std::make_unique<ofAppGLFWWindow>();
-    mainWindow->setup(width, height, mode);
-    currentWindow = mainWindow.get();
+    ofExitCallback();  // one session at a time
+    session = new ofKitSession;
+    if (session->glfw.started()) session->ready = session->window.setup(width, height, mode);
+    currentWindow = &session->window;
 }
 
 int ofRunApp(ofBaseApp* app) {
     std::shared_ptr<ofBaseApp> owned(app);  // deleted through ofBaseApp's virtual destructor
-    int status = 0;
-    if (currentWindow) {
+    int status = 0, exitStatus = 1;         // a run that cannot start fails
+    if (currentWindow && (!session || session->ready)) {
         ofMainLoop loop;
         status = loop.run(std::move(owned), *currentWindow);
+        exitStatus = loop.exitStatus();
     }
-    owned.reset();
+    owned.reset();  // the application first: its socket closes
     ofExitCallback();
-    if (failureStatus != 0) std::exit(failureStatus);
+    if (exitStatus != 0) std::exit(exitStatus);
     return status;
 }
 
 void ofExit(int status) {
-    failureStatus = status;
     if (ofMainLoop* loop = ofMainLoop::running()) loop->exitWith(status);
 }
 
 void ofExitCallback() {
-    currentWindow = nullptr;
-    mainWindow.reset();
-    ofTerminateGLFW();
+    if (session && currentWindow == &session->window) currentWindow = nullptr;
+    delete session;
+    session = nullptr;
 }
 
 int ofGetWindowWidth() { return currentWindow ? currentWindow->getWidth() : 0; }

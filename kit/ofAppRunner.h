@@ -5,19 +5,22 @@
 #include "ofAppGLFWWindow.h"
 #include "ofBaseApp.h"
 
-// One-time set-up: termination signals caught from here on, then the
-// hidden application window with its GL context.
+// One-time set-up: termination signals caught from here on, then GLFW and
+// the hidden application window with its GL context and renderer.
 void ofSetupOpenGL(int width, int height, ofWindowMode mode);
 
-// Takes ownership of `app`, runs it and deletes it. Returns 0, or the
-// number of the signal that ended the run.
+// Takes ownership of `app`, runs it and deletes it, then shuts the kit
+// down. Returns 0, or the number of the signal that ended the run. A run
+// that could not start (no window, no GL) or that ended on a failure
+// (ofExit, the window lost) ends the process here with a failing status.
 int ofRunApp(ofBaseApp* app);
 
-// Ends the run on a failure: as Escape does, then the process exits with
-// `status` once the application object is destroyed and the kit shut down.
+// Ends the running loop on a failure: as Escape does, and the process then
+// exits with `status`. Without a running loop it does nothing.
 void ofExit(int status);
 
-// The kit's shut-down of its own services.
+// The kit's shut-down of its own services: the window (its renderer
+// first), then GLFW. ofRunApp calls it; so may tests that set up alone.
 void ofExitCallback();
 
 int ofGetWindowWidth();

@@ -13,7 +13,7 @@ int ofMainLoop::run(std::shared_ptr<ofBaseApp> app, ofAppBaseWindow& window) {
     app_ = std::move(app);
     window_ = &window;
     ending_ = stop_ = false;
-    status_ = 0;
+    status_ = exitStatus_ = 0;
 
     window.setEvents(this);
     window.makeContextCurrent();
@@ -31,16 +31,19 @@ int ofMainLoop::run(std::shared_ptr<ofBaseApp> app, ofAppBaseWindow& window) {
             window.setEvents(nullptr);
             break;
         }
+        const double passStart = window.getTime();
         window.makeContextCurrent();
         app_->update(args);
         if (firstPass) {
             window.show();
             firstPass = false;
         }
-        window.beginFrame(ofGetBackgroundColor());
+        window.beginFrame();
         app_->draw(args);
         window.swapBuffers();
+        const double swapped = window.getTime();
         window.pollEvents();
+        waitForRefresh(passStart, swapped);
     }
     shouldStop();  // a signal during the last pass still calls `exit`
 
@@ -51,11 +54,24 @@ int ofMainLoop::run(std::shared_ptr<ofBaseApp> app, ofAppBaseWindow& window) {
     return status_;
 }
 
+// Where the swap waits for the display's refresh, it has taken the period
+// already. Where it returns at once (a software GL driver, a virtual
+// machine), the rest of the period is spent waiting for input, each event
+// dispatched as it arrives, so the loop does not spin.
+void ofMainLoop::waitForRefresh(double passStart, double swapped) {
+    const double end = passStart + window_->getRefreshPeriod();
+    if (swapped >= end) return;
+    for (double now = window_->getTime(); now < end && !shouldStop() && !window_->closeRequested();
+         now = window_->getTime())
+        window_->waitEvents(end - now);
+}
+
 bool ofMainLoop::shouldStop() {
     if (int signo = ofPendingTerminationSignal()) {
         if (!ending_) endRun(signo);
         stop_ = true;
     }
+    if (window_ && window_->lost() && !stop_) exitWith(1);
     return stop_;
 }
 
@@ -70,6 +86,7 @@ void ofMainLoop::endRun(int status) {
 
 void ofMainLoop::exitWith(int status) {
     endRun(status);
+    exitStatus_ = status;
     stop_ = true;
 }
 
@@ -116,10 +133,3 @@ void ofMainLoop::notifyWindowClose() {
 }
 
 void ofMainLoop::notifyDragEvent(ofDragInfo& info) { app_->dragged(info); }
-
-namespace {
-ofFloatColor background{200 / 255.f, 200 / 255.f, 200 / 255.f, 1.f};
-}
-
-ofFloatColor ofGetBackgroundColor() { return background; }
-void ofSetBackgroundColor(const ofFloatColor& color) { background = color; }

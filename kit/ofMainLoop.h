@@ -1,8 +1,9 @@
 #pragma once
 // The frame loop: one pass is close check, update, first-pass show, clear,
-// draw, swap, poll. Input dispatched during the poll reaches the
-// application here, with the kit's own handling of Escape and of the
-// close button after it.
+// draw, swap, poll, and where the swap did not wait for the display's
+// refresh, a wait for input until the refresh period is over. Input
+// dispatched during the poll and the wait reaches the application here,
+// with the kit's own handling of Escape and of the close button after it.
 
 #include <memory>
 
@@ -16,6 +17,9 @@ public:
     // the signal that ended it. The loop's reference to `app` is dropped
     // before it returns.
     int run(std::shared_ptr<ofBaseApp> app, ofAppBaseWindow& window);
+    // What the process should exit with: 0, or the status of a failure
+    // (exitWith, the window lost).
+    int exitStatus() const { return exitStatus_; }
 
     void notifyKeyPressed(int key) override;
     void notifyKeyReleased(int key) override;
@@ -24,8 +28,8 @@ public:
     void notifyWindowClose() override;
     void notifyDragEvent(ofDragInfo& info) override;
 
-    // Ends the run as Escape does (the rest of the poll is still
-    // dispatched, no new pass begins), with `status` as its result.
+    // Ends the run on a failure as Escape does (the rest of the poll is
+    // still dispatched, no new pass begins), with `status` for the process.
     void exitWith(int status);
 
     // The loop inside run(), nullptr between runs.
@@ -34,14 +38,12 @@ public:
 private:
     bool shouldStop();
     void endRun(int status);
+    void waitForRefresh(double passStart, double swapped);
 
     std::shared_ptr<ofBaseApp> app_;
     ofAppBaseWindow* window_ = nullptr;
     bool ending_ = false;  // `exit` has been called
     bool stop_ = false;    // no new pass begins
     int status_ = 0;
+    int exitStatus_ = 0;
 };
-
-// The colour frames are cleared to (ofBackground).
-ofFloatColor ofGetBackgroundColor();
-void ofSetBackgroundColor(const ofFloatColor& color);

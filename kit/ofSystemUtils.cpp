@@ -6,6 +6,7 @@
 // dialog, so a run that opens none keeps the start-up and memory of the bare
 // window. Casts between widget types are then plain casts.
 #define G_DISABLE_CAST_CHECKS
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
 #include "ofAppRunner.h"
@@ -20,7 +21,9 @@ namespace {
     F(gtk_window_set_keep_above) F(gtk_dialog_add_button) F(gtk_dialog_set_default_response) F(gtk_dialog_run) \
     F(gtk_entry_new) F(gtk_entry_set_text) F(gtk_entry_get_text) F(gtk_entry_set_activates_default)           \
     F(gtk_widget_set_size_request) F(gtk_container_add) F(gtk_widget_show_all) F(gtk_widget_grab_focus)       \
-    F(gtk_widget_destroy)
+    F(gtk_widget_destroy) F(gtk_widget_realize) F(gtk_widget_get_window) F(gdk_x11_window_get_xid)             \
+    F(gtk_window_present) F(g_signal_connect_data) F(gtk_clipboard_get) F(gtk_clipboard_store)                \
+    F(gtk_clipboard_clear) F(gdk_display_sync) F(gtk_widget_get_display)
 
 struct Gtk {
 #define OF_GTK_POINTER(name) decltype(&::name) name = nullptr;
@@ -55,8 +58,9 @@ GtkWidget* newTextBoxDialog(const Gtk& g, const std::string& question, const std
     g.gtk_window_set_title(GTK_WINDOW(dialog), question.c_str());
     g.gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER);
     g.gtk_window_set_keep_above(GTK_WINDOW(dialog), TRUE);
-    g.gtk_dialog_add_button(GTK_DIALOG(dialog), "OK", GTK_RESPONSE_OK);
+    // GTK's order, as an alert's: "Cancel", then "OK" at the right.
     g.gtk_dialog_add_button(GTK_DIALOG(dialog), "Cancel", GTK_RESPONSE_CANCEL);
+    g.gtk_dialog_add_button(GTK_DIALOG(dialog), "OK", GTK_RESPONSE_OK);
     g.gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
 
     *field = g.gtk_entry_new();
@@ -67,6 +71,24 @@ GtkWidget* newTextBoxDialog(const Gtk& g, const std::string& question, const std
     return dialog;
 }
 
+// Once on screen the dialog takes the keyboard focus itself: with no window
+// manager nobody else would give it.
+gboolean onMapped(GtkWidget* dialog, GdkEvent*, gpointer g) {
+    static_cast<const Gtk*>(g)->gtk_window_present(GTK_WINDOW(dialog));
+    return FALSE;
+}
+
+// What was copied from the field stays with a clipboard manager, if one
+// runs; GTK gives the selections up, since nothing serves its connection
+// once the dialog has closed and another program's paste would stall.
+void releaseSelections(const Gtk& g) {
+    for (GdkAtom selection : {GDK_SELECTION_CLIPBOARD, GDK_SELECTION_PRIMARY}) {
+        GtkClipboard* clipboard = g.gtk_clipboard_get(selection);
+        g.gtk_clipboard_store(clipboard);
+        g.gtk_clipboard_clear(clipboard);
+    }
+}
+
 }  // namespace
 
 std::string ofSystemTextBoxDialog(std::string question, std::string text) {
@@ -74,22 +96,24 @@ std::string ofSystemTextBoxDialog(std::string question, std::string text) {
     if (!g) return text;
     GtkWidget* field = nullptr;
     GtkWidget* dialog = newTextBoxDialog(*g, question, text, &field);
+    g->gtk_widget_realize(dialog);
+    g->gdk_display_sync(g->gtk_widget_get_display(dialog));  // its window exists for our connection too
+    g->g_signal_connect_data(dialog, "map-event", G_CALLBACK(onMapped), const_cast<Gtk*>(g), nullptr, GConnectFlags(0));
+
+    // The dialog takes the focus: what is held in our window counts as
+    // released, and our window hears nothing until the answer.
+    ofAppBaseWindow* window = ofGetCurrentWindow();
+    if (window) window->beginModal(g->gdk_x11_window_get_xid(g->gtk_widget_get_window(dialog)));
     g->gtk_widget_show_all(dialog);
     g->gtk_widget_grab_focus(field);
-
-    // The dialog takes the focus: what is held in our window counts as released.
-    ofAppBaseWindow* window = ofGetCurrentWindow();
-    if (window) {
-        window->releaseHeldButtons();
-        window->releaseHeldKeys();
-    }
 
     // Escape, the close button and any other end answer as Cancel does.
     const bool ok = g->gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_OK;
     std::string result = ok ? std::string(g->gtk_entry_get_text(GTK_ENTRY(field))) : text;
     g->gtk_widget_destroy(dialog);
+    releaseSelections(*g);
     while (g->gtk_events_pending()) g->gtk_main_iteration_do(FALSE);  // let the dialog's window go
 
-    if (window) window->raiseAndFocus();
+    if (window) window->endModal();
     return result;
 }

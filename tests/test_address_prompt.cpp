@@ -177,13 +177,14 @@ TEST_F(AddressPrompt, TheAnswerBecomesTheTargetAndEveryAnswerOpensANewSocket) {
     expectNewSocket(otherTarget_);
 
     // Cancel, clicked, after an edit: the text is kept, the socket is new.
+    // GTK's order: "Cancel" on the left, "OK" on the right.
     const std::string dialog = openDialog();
     x_.x("xdotool type 9");
     const auto geometry = x_.x("xdotool getwindowgeometry --shell " + dialog).out;
     int width = 0, height = 0;
     std::sscanf(std::strstr(geometry.c_str(), "WIDTH="), "WIDTH=%d", &width);
     std::sscanf(std::strstr(geometry.c_str(), "HEIGHT="), "HEIGHT=%d", &height);
-    x_.x("xdotool mousemove --window " + dialog + " " + std::to_string(width * 3 / 4) + " " +
+    x_.x("xdotool mousemove --window " + dialog + " " + std::to_string(width / 4) + " " +
          std::to_string(height - 12) + " click 1");
     expectDialogClosed();
     expectNewSocket(otherTarget_);
@@ -277,16 +278,14 @@ TEST_F(AddressPrompt, ATerminationSignalWaitsForTheAnswerThenEndsTheRun) {
     EXPECT_TRUE(app_.running()) << "the signal ended the program under the dialog";
     EXPECT_NE(dialogWindow(), "") << "the signal closed the dialog";
 
-    // A move queued in the program's window meanwhile is dispatched after the
-    // answer, so it shows the set-up on the new address ran.
+    // A move over the program's window while the dialog is open is no
+    // input of the program's: nothing goes out for it, before or after.
     x_.x("xdotool mousemove --window " + window_ + " 20 20");
     answer("127.0.0.2");
     const int status = app_.wait(60000);
     ASSERT_NE(status, -1) << "the program did not end after the answer";
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
-    Datagram d;
-    ASSERT_TRUE(otherTarget_.receive(d, 10000)) << "the move queued during the dialog did not reach the new target";
-    EXPECT_TRUE(isPosition(d));
+    expectSilent(otherTarget_, "to the new target");
     expectSilent(defaultTarget_, "to the old target");
 }
 

@@ -123,7 +123,7 @@ TEST_P(BadAddresses, SetUpDisplayAndNextMessage) {
     app->sender.setup(app->targetAddress, kArmPort);
     EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(5)) << "the set-up hung";
     for (int frame = 0; frame < 2; ++frame) {
-        window->beginFrame(ofGetBackgroundColor());
+        window->beginFrame();
         app->draw();
         window->swapBuffers();
         window->pollEvents();

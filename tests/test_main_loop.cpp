@@ -152,11 +152,69 @@ TEST_F(MainLoopTest, NoWindowMeansTheRunEndsAtOnce) {
 }
 
 TEST_F(MainLoopTest, ClearsToTheStoredBackground) {
-    ofSetBackgroundColor({220 / 255.f, 220 / 255.f, 200 / 255.f, 1});
+    window.gl.setBackgroundColor({220 / 255.f, 220 / 255.f, 200 / 255.f, 1});
     window.script = {[](FakeWindow& w) { w.events->notifyKeyPressed(27); }};
     run();
     EXPECT_FLOAT_EQ(window.lastBackground.r, 220 / 255.f);
     EXPECT_FLOAT_EQ(window.lastBackground.b, 200 / 255.f);
+}
+
+}  // namespace
+
+namespace {
+
+std::size_t count(const std::vector<std::string>& log, const std::string& entry) {
+    return std::size_t(std::count(log.begin(), log.end(), entry));
+}
+
+// Where the swap returns at once, the rest of the refresh period is spent
+// waiting for input; each pass then takes one period.
+TEST_F(MainLoopTest, ASwapThatReturnsAtOnceIsFollowedByAWaitForTheRestOfThePeriod) {
+    window.swapSeconds = 0;
+    window.script = {nullptr, nullptr, [](FakeWindow& w) { w.events->notifyKeyPressed(27); }};
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(after(window.log, "show"),
+              (std::vector<std::string>{"clear", "draw", "swap", "poll", "wait",            // first pass
+                                        "update", "clear", "draw", "swap", "poll", "wait",  // second
+                                        "update", "clear", "draw", "swap", "poll", "key 27", "exit", "disconnect",
+                                        "destructor"}));
+    EXPECT_DOUBLE_EQ(window.clock, 2 * window.period);
+}
+
+TEST_F(MainLoopTest, ASwapThatWaitsForTheRefreshIsFollowedByNoWait) {
+    window.script = {nullptr, nullptr, [](FakeWindow& w) { w.events->notifyKeyPressed(27); }};
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(count(window.log, "wait"), 0u);
+    EXPECT_EQ(count(window.log, "draw"), 3u);
+}
+
+// Input that comes during the wait is dispatched at once; the wait then
+// goes on to the end of the period, and Escape ends it there.
+TEST_F(MainLoopTest, InputDuringTheWaitIsDispatchedAsItArrives) {
+    window.swapSeconds = 0;
+    int waits = 0;
+    window.onWait = [&](FakeWindow& w) {
+        switch (waits++) {
+            case 0: move(w, 10, 10); return true;
+            case 2: w.events->notifyKeyPressed(27); return true;
+            default: return false;  // nothing comes: the time passes
+        }
+    };
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(after(window.log, "show"),
+              (std::vector<std::string>{"clear", "draw", "swap", "poll", "wait", "move 10,10", "wait",  // first pass
+                                        "update", "clear", "draw", "swap", "poll", "wait", "key 27", "exit",
+                                        "disconnect", "destructor"}));
+}
+
+// A window the window system took away ends the run, with status 1 for the
+// run and for the process.
+TEST_F(MainLoopTest, ALostWindowEndsTheRunOnAFailure) {
+    window.script = {[](FakeWindow& w) { w.gone = true; }};
+    EXPECT_EQ(run(), 1);
+    EXPECT_EQ(loop.exitStatus(), 1);
+    EXPECT_EQ(count(window.log, "exit"), 1u);
+    EXPECT_EQ(count(window.log, "draw"), 1u);
 }
 
 }  // namespace

@@ -253,7 +253,7 @@ protected:
 
     static void frame(const std::vector<Text>& lines) {
         ofAppBaseWindow* w = ofGetCurrentWindow();
-        w->beginFrame(ofGetBackgroundColor());
+        w->beginFrame();
         for (const Text& l : lines) {
             glColor3ub(l.colour.r, l.colour.g, l.colour.b);
             ofDrawBitmapString(l.text, l.x, l.y);

@@ -5,7 +5,10 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "x_session.h"
@@ -55,8 +58,10 @@ protected:
         program = session->start({path}, out, out + ".err", std::move(env));
         return session->waitForWindow(program.pid());
     }
+public:
     // Of this process: another build's tests may run at the same time.
     static std::string outPath() { return ::testing::TempDir() + "probe-out-" + std::to_string(::getpid()) + ".txt"; }
+protected:
     std::string output() { return slurp(out) + slurp(out + ".err"); }
     // Waits until the program has drawn a few frames (its window is up).
     bool waitForLine(const std::string& line, int timeoutMs = 60000) {
@@ -169,12 +174,51 @@ TEST_F(Lifecycle, ArgumentsChangeNothing) {
     EXPECT_TRUE(exitedWithZero(program.wait()));
 }
 
+// The window or the connection to the X server taken away from under the
+// program: one error line, no memory error report, status 1. When only the
+// window goes, the run still ends in order (the object destroyed).
+struct TakenAway {
+    const char* name;
+    std::function<void(XSession&, const std::string& window)> act;
+    bool orderlyEnd;
+};
+
+class WindowTakenAway : public ::testing::TestWithParam<TakenAway> {};
+
+TEST_P(WindowTakenAway, EndsWithOneErrorLineAndStatusOne) {
+    XSession x;  // of its own: some cases end the server
+    const std::string out = Lifecycle::outPath() + "." + GetParam().name;
+    Process program = x.start({probePath()}, out, out + ".err");
+    const std::string id = x.waitForWindow(program.pid());
+    ASSERT_FALSE(id.empty());
+    GetParam().act(x, id);
+    const int status = program.wait(30000);
+    EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 1) << "wait status " << status;
+    const auto err = lines(slurp(out + ".err"));
+    ASSERT_EQ(err.size(), 1u) << slurp(out + ".err");
+    EXPECT_EQ(err[0].rfind("[ error ] ofAppGLFWWindow: ", 0), 0u) << err[0];
+    const auto said = lines(slurp(out));
+    EXPECT_EQ(std::count(said.begin(), said.end(), "destructor"), GetParam().orderlyEnd ? 1 : 0) << slurp(out);
+    std::remove(out.c_str());
+    std::remove((out + ".err").c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WindowTakenAway,
+    ::testing::Values(
+        TakenAway{"WindowDestroyed", [](XSession& x, const std::string& id) { x.x("xdotool windowclose " + id); },
+                  true},
+        TakenAway{"ClientKilled", [](XSession& x, const std::string& id) { x.x("xdotool windowkill " + id); }, false},
+        TakenAway{"ServerGone", [](XSession& x, const std::string&) { x.killServer(); }, false}),
+    [](const ::testing::TestParamInfo<TakenAway>& info) { return std::string(info.param.name); });
+
 // With no display the window library cannot start: both failures are
-// logged, setup still runs, and the run ends at once with status 0.
-TEST(NoDisplay, LogsTheFailuresAndEndsAtOnce) {
+// logged and the run ends at once, with a failing status.
+TEST(NoDisplay, LogsTheFailuresAndEndsAtOnceWithStatusOne) {
     const std::string err = ::testing::TempDir() + "nodisplay-" + std::to_string(::getpid()) + ".err";
     Process p({"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", programPath()}, {}, "", err);
-    EXPECT_TRUE(exitedWithZero(p.wait(30000)));
+    const int status = p.wait(30000);
+    EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 1) << "wait status " << status;
     const auto l = lines(slurp(err));
     ASSERT_EQ(l.size(), 2u) << slurp(err);
     EXPECT_EQ(l[0].rfind("[ error ] ofAppGLFWWindow: 65544: ", 0), 0u) << l[0];

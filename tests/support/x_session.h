@@ -180,6 +180,11 @@ public:
     XSession& operator=(const XSession&) = delete;
 
     const std::string& display() const { return display_; }
+    // Ends the X server under whatever still runs in it.
+    void killServer() {
+        wm_.kill();
+        xvfb_.kill();
+    }
     // "DISPLAY=:n " to put in front of a command.
     std::string env() const { return "DISPLAY=" + display_ + " "; }
     CommandResult x(const std::string& command) const { return run(env() + command); }
