@@ -68,7 +68,7 @@ bool startOnce(const xtest::XSession& x, Program& p, const std::string& outFile)
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 40;
     std::vector<Program> programs = {
         {"rake-remote", RAKE_REMOTE_PATH, {}, {}},
         {"drawing window", RAKE_DRAWING_WINDOW_PATH, {}, {}},
