@@ -10,11 +10,14 @@
 //   at random phases against the program's frames and never queue behind
 //   one another. The pointer is already inside and moving before the first
 //   one (the program sends nothing for the place where it enters), and only
-//   datagrams that carry a sample's own place are counted.
+//   datagrams that carry a sample's own place are counted. Arrival is the
+//   kernel's stamp on the receiving socket.
 // Run it with `make bench`, in a private network namespace.
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -26,6 +29,7 @@
 #include <ctime>
 #include <fstream>
 #include <random>
+#include <stdexcept>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -38,11 +42,14 @@ namespace {
 
 constexpr int kWidth = 500, kHeight = 360;  // the program's window
 
-double monotonicSeconds() {
+double seconds(const timespec& t) { return double(t.tv_sec) + double(t.tv_nsec) / 1e9; }
+
+double clockSeconds(clockid_t clock) {
     timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+    clock_gettime(clock, &t);
+    return seconds(t);
 }
+double monotonicSeconds() { return clockSeconds(CLOCK_MONOTONIC); }
 
 // User plus system CPU time of every thread of `pid` so far, in seconds.
 double cpuSeconds(pid_t pid) {
@@ -93,6 +100,55 @@ void fakeMotion(Display* display, int screenX, int screenY) {
     XFlush(display);
 }
 
+// The loopback receiver, with the kernel's time of each datagram's arrival
+// on its socket (SO_TIMESTAMPNS, CLOCK_REALTIME): what the program's send
+// costs up to the receiving socket, without our own wake-up from poll().
+class StampedReceiver {
+public:
+    StampedReceiver() : socket_("127.0.0.1", 12345) {
+        const int on = 1;
+        if (setsockopt(socket_.fd(), SOL_SOCKET, SO_TIMESTAMPNS, &on, sizeof on) != 0)
+            throw std::runtime_error("SO_TIMESTAMPNS");
+    }
+
+    // The next datagram and its arrival, or false after timeoutMs.
+    bool receive(Datagram& out, double& arrival, int timeoutMs) {
+        pollfd p{socket_.fd(), POLLIN, 0};
+        if (::poll(&p, 1, timeoutMs) <= 0) return false;
+        uint8_t buf[2048];
+        alignas(cmsghdr) char control[CMSG_SPACE(sizeof(timespec))];
+        iovec iov{buf, sizeof buf};
+        msghdr m{};
+        m.msg_iov = &iov;
+        m.msg_iovlen = 1;
+        m.msg_control = control;
+        m.msg_controllen = sizeof control;
+        const ssize_t n = ::recvmsg(socket_.fd(), &m, 0);
+        if (n < 0) return false;
+        out.bytes.assign(buf, buf + n);
+        arrival = -1;
+        for (cmsghdr* c = CMSG_FIRSTHDR(&m); c; c = CMSG_NXTHDR(&m, c))
+            if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_TIMESTAMPNS) {
+                timespec t;
+                std::memcpy(&t, CMSG_DATA(c), sizeof t);
+                arrival = seconds(t);
+            }
+        return arrival >= 0;
+    }
+
+    // Everything that arrives until quietMs pass without a datagram.
+    int drain(int quietMs) {
+        Datagram d;
+        double arrival;
+        int n = 0;
+        while (receive(d, arrival, quietMs)) ++n;
+        return n;
+    }
+
+private:
+    UdpReceiver socket_;
+};
+
 void sleepSeconds(double s) {
     timespec t{static_cast<time_t>(s), static_cast<long>((s - std::floor(s)) * 1e9)};
     while (nanosleep(&t, &t) != 0) {
@@ -111,7 +167,7 @@ int main(int argc, char** argv) {
     }
     setenv("RAKE_REMOTE", RAKE_REMOTE_PATH, 1);
 
-    UdpReceiver receiver("127.0.0.1", 12345);
+    StampedReceiver receiver;
     xtest::XSession x;
     xtest::AppSession app(x);
     Display* display = XOpenDisplay(x.display().c_str());
@@ -155,15 +211,15 @@ int main(int argc, char** argv) {
         do sx = pickX(random), sy = pickY(random);
         while (sx == lastX && sy == lastY);  // X sends no motion for a move of zero distance
         lastX = sx, lastY = sy;
-        const double t0 = monotonicSeconds();
+        const double t0 = clockSeconds(CLOCK_REALTIME);  // the clock of the arrival stamps
         fakeMotion(display, left + sx, top + sy);
         bool arrived = false;
         for (Datagram d; !arrived;) {
-            const int leftMs = timeoutMs - int((monotonicSeconds() - t0) * 1000);
-            if (leftMs <= 0 || !receiver.receive(d, leftMs)) break;
-            const double t1 = monotonicSeconds();
+            const int leftMs = timeoutMs - int((clockSeconds(CLOCK_REALTIME) - t0) * 1000);
+            double arrival;
+            if (leftMs <= 0 || !receiver.receive(d, arrival, leftMs)) break;
             if (isPositionOf(d, sx, sy)) {
-                latencyMs.push_back((t1 - t0) * 1000);
+                latencyMs.push_back((arrival - t0) * 1000);
                 arrived = true;
             } else {
                 ++strays;
@@ -171,7 +227,7 @@ int main(int argc, char** argv) {
         }
         if (!arrived) ++lost;
     }
-    strays += static_cast<int>(receiver.drain(300).size());
+    strays += receiver.drain(300);
     XCloseDisplay(display);
     if (!app.process().running()) {
         std::fprintf(stderr, "rake-remote ended during the measurement\n");
