@@ -16,6 +16,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
+#include <dirent.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -67,6 +68,27 @@ double cpuSeconds(pid_t pid) {
         if (n == 15) stime = std::stoull(field);
     }
     return double(utime + stime) / double(sysconf(_SC_CLK_TCK));
+}
+
+// The process of the Xvfb serving `display` (":n"), or -1.
+pid_t xServerOf(const std::string& display) {
+    DIR* proc = opendir("/proc");
+    if (!proc) return -1;
+    pid_t found = -1;
+    while (dirent* e = readdir(proc)) {
+        const pid_t pid = static_cast<pid_t>(std::atoi(e->d_name));
+        if (pid <= 0) continue;
+        std::ifstream in("/proc/" + std::string(e->d_name) + "/cmdline");
+        std::string program, first;
+        std::getline(in, program, '\0');
+        std::getline(in, first, '\0');
+        if (program.size() >= 4 && program.compare(program.size() - 4, 4, "Xvfb") == 0 && first == display) {
+            found = pid;
+            break;
+        }
+    }
+    closedir(proc);
+    return found;
 }
 
 double quantile(std::vector<double> v, double q) {
@@ -182,12 +204,16 @@ int main(int argc, char** argv) {
     fakeMotion(display, left + kWidth / 2, top + kHeight / 2);
     sleepSeconds(1.0);
     receiver.drain(100);
-    std::vector<double> cores;
+    // The X server's time too: a program that draws without pause keeps
+    // it busy with the frames it shows.
+    const pid_t server = xServerOf(x.display());
+    std::vector<double> cores, serverCores;
     for (int i = 0; i < idleSpans; ++i) {
-        const double wall0 = monotonicSeconds(), cpu0 = cpuSeconds(app.process().pid());
+        const double wall0 = monotonicSeconds(), cpu0 = cpuSeconds(app.process().pid()), server0 = cpuSeconds(server);
         sleepSeconds(idleSpanSeconds);
-        const double wall1 = monotonicSeconds(), cpu1 = cpuSeconds(app.process().pid());
+        const double wall1 = monotonicSeconds(), cpu1 = cpuSeconds(app.process().pid()), server1 = cpuSeconds(server);
         cores.push_back((cpu1 - cpu0) / (wall1 - wall0));
+        serverCores.push_back((server1 - server0) / (wall1 - wall0));
     }
 
     // Latency. First a few moves inside, unmeasured, then the samples.
@@ -239,6 +265,7 @@ int main(int argc, char** argv) {
                 idleSpanSeconds);
     std::printf("idle CPU = %.3f cores, median (range %.3f-%.3f) (goal <= 0.10)\n", quantile(cores, 0.5),
                 cores.front(), cores.back());
+    if (server > 0) std::printf("X server's CPU meanwhile = %.3f cores, median\n", quantile(serverCores, 0.5));
     std::printf("pointer motion (XTest) to datagram received, %d samples 5-20 ms apart:\n", samples);
     std::printf("motion latency, median = %.3f ms (goal <= 1.0)\n", quantile(latencyMs, 0.5));
     std::printf("motion latency, 99th percentile = %.3f ms (goal <= 5.0)\n", quantile(latencyMs, 0.99));
