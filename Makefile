@@ -35,6 +35,7 @@ bench: deps
 	$(NETNS_RUN) ./$(BENCH_DIR)/bench/bench_motion
 	$(NETNS_RUN) ./$(BENCH_DIR)/bench/bench_startup
 	$(NETNS_RUN) ./$(BENCH_DIR)/bench/bench_frame
+	$(NETNS_RUN) ./$(BENCH_DIR)/bench/bench_idle
 
 # The long runs: the end-to-end tests under valgrind, and the soak.
 soak: build

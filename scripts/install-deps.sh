@@ -5,8 +5,8 @@ set -eu
 
 PACKAGES="
 build-essential cmake pkg-config
-libglfw3-dev libglew-dev libgl-dev libx11-dev libgl1-mesa-dri liboscpack-dev libgtk-3-dev
-libgtest-dev libgmock-dev libbenchmark-dev
+libglfw3-dev libglew-dev libgl-dev libgl1-mesa-dri liboscpack-dev libgtk-3-dev
+libgtest-dev libgmock-dev libbenchmark-dev libx11-dev libxtst-dev
 xvfb openbox xdotool wmctrl xclip x11-utils x11-xserver-utils x11-apps imagemagick
 liblo-tools liblo-dev
 iproute2 procps valgrind python3 util-linux
