@@ -4,6 +4,8 @@
 #include <GLFW/glfw3.h>
 #include <unistd.h>
 
+#include <cstdlib>
+
 #include <string>
 
 #include "ofCoreEvents.h"
@@ -85,6 +87,10 @@ ofGLFWLibrary::~ofGLFWLibrary() {
 ofAppGLFWWindow::~ofAppGLFWWindow() { destroy(); }
 
 bool ofAppGLFWWindow::setup(int width, int height, ofWindowMode) {
+    // Mesa's software rasteriser otherwise starts a thread per core and
+    // wakes them all every frame, which costs a window this small more than
+    // the drawing; the user's own setting wins.
+    setenv("LP_NUM_THREADS", "1", 0);
     glfwDefaultWindowHints();
     glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
     glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
