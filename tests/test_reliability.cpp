@@ -1,8 +1,8 @@
 // Load and faults: a flood of motion through the kit's input dispatch,
 // many set-ups in a row, set-ups that fail for want of descriptors or of a
-// route, and sends that the kernel refuses. Runs in a private network
-// namespace (netns-run.sh), where the UDP counters are this test's own and
-// 10.1.2.3 has no route.
+// route, and sends that the kernel refuses for an earlier datagram. Runs in
+// a private network namespace (netns-run.sh), where the UDP counters are
+// this test's own and 10.1.2.3 has no route.
 
 #include <sys/resource.h>
 
@@ -17,6 +17,7 @@
 #include "ofMainLoop.h"
 #include "ofMouseInput.h"
 #include "proc_stats.h"
+#include "udp_receiver.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define RAKE_ASAN 1
@@ -25,6 +26,9 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace {
+
+const char* kPressBytes = "2F6D6F75 73652F62 7574746F 6E000000 2C690000 00000001";
+const char* kReleaseBytes = "2F6D6F75 73652F62 7574746F 6E000000 2C690000 00000000";
 
 // With AddressSanitizer freed memory sits in quarantine, so resident memory
 // says little; the allocator's count of live bytes says what grew.
@@ -162,23 +166,47 @@ TEST_F(FailedSetUp, NoRoute) {
     expectNextMessageStillGoesOut("unable to connect udp socket");
 }
 
-TEST_F(Reliability, RefusedSendsDoNotStopLaterOnes) {
+// The kernel answers a datagram to a port nobody holds with a "port
+// unreachable", which the next send() on the connected socket reports as
+// ECONNREFUSED instead of sending; the sender sends that one once more.
+TEST_F(Reliability, RefusedSendsAreMadeOnceMoreSoEveryMessageGoesOut) {
     ofApp app;
-    app.targetAddress = "127.0.61.6";  // nobody listens there yet
+    app.targetAddress = "127.0.61.6";  // nobody listens there
     app.setup();
+    const uint64_t outBefore = procstats::udpCounter("OutDatagrams");
     const uint64_t refusedBefore = procstats::udpCounter("NoPorts");
-    // The kernel answers each datagram with a port-unreachable, and the
-    // next send() reports ECONNREFUSED; the program takes no notice.
-    for (int i = 0; i < 6; ++i) app.mouseMoved(100 + i, 100);
-    EXPECT_GT(procstats::udpCounter("NoPorts"), refusedBefore) << "no refusal came back";
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    for (int i = 0; i < 10; ++i) app.mouseMoved(100 + i, 100);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "a refused send is not reported";
+    EXPECT_EQ(procstats::udpCounter("OutDatagrams") - outBefore, 10u) << "datagrams handed to the kernel";
+    EXPECT_EQ(procstats::udpCounter("NoPorts") - refusedBefore, 10u) << "datagrams that met the closed port";
+}
 
-    DrainingReceiver receiver("127.0.61.6", kArmPort, 36, "/mouse/position");
-    // The first send may still meet the last refusal; every one after goes out.
-    app.mouseMoved(200, 100);
-    const uint64_t afterFirst = receiver.waitFor(1, 500) ? 1 : 0;
-    for (int i = 0; i < 5; ++i) app.mouseMoved(201 + i, 100);
-    EXPECT_TRUE(receiver.waitFor(afterFirst + 5));
-    EXPECT_EQ(receiver.mismatched(), 0u);
+// Press, the controller goes away, a drag, the controller is back, release:
+// the release reaches it, so the rake is not left lowered.
+TEST_F(Reliability, ReleaseReachesAReceiverThatWentAwayAndCameBack) {
+    const std::string address = "127.0.61.7";
+    auto receiver = std::make_unique<UdpReceiver>(address, kArmPort);
+    ofApp app;
+    app.targetAddress = address;
+    app.setup();
+    Datagram d;
+    app.mousePressed(250, 180, 0);
+    ASSERT_TRUE(receiver->receive(d));
+    EXPECT_EQ(d.bytes, hexBytes(kPressBytes));
+
+    receiver.reset();
+    const uint64_t refusedBefore = procstats::udpCounter("NoPorts");
+    app.mouseDragged(260, 180, 0);
+    ASSERT_EQ(procstats::udpCounter("NoPorts") - refusedBefore, 1u) << "the drag met no receiver";
+    receiver = std::make_unique<UdpReceiver>(address, kArmPort);
+
+    app.mouseReleased(260, 180, 0);
+    ASSERT_TRUE(receiver->receive(d)) << "the release was lost";
+    EXPECT_EQ(d.bytes, hexBytes(kReleaseBytes));
+    EXPECT_FALSE(receiver->receive(d, 100)) << "one datagram per message";
 }
 
 }  // namespace

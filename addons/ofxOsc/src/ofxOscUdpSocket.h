@@ -24,7 +24,8 @@ public:
     bool isOpen() const { return fd_ >= 0; }
     int descriptor() const { return fd_; }
 
-    // One datagram; returns what send() returned.
+    // One datagram; returns what send() returned. A send refused for an
+    // earlier datagram's error is made once more.
     long send(const char* data, std::size_t size);
 
     void swap(ofxOscUdpSocket& other) noexcept;
