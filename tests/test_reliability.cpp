@@ -89,27 +89,31 @@ TEST_F(Reliability, FloodOfMotionGivesOneDatagramEachWithFlatMemory) {
     EXPECT_LT(memoryAtEnd - memoryAt10k, 256 * 1024) << "memory grew from the 10,000th to the last event";
 }
 
-TEST_F(Reliability, ThousandSetUpsLeaveExactlyOneSocket) {
+TEST_F(Reliability, ThousandSetUpsLeaveAtMostOneSocket) {
     const int descriptorsBefore = procstats::openDescriptors();
     {
         ofApp app;
         app.targetAddress = "127.0.61.2";
         app.setup();
         // The same text, other texts, names that do not resolve, and texts
-        // whose set-up fails (no route here, not even for broadcast).
-        const std::vector<std::string> texts = {"127.0.61.2", "127.0.61.2", "127.0.61.3", "localhost",
-                                                "10.1.2.3",   "",           "no-such-host.invalid",
-                                                "255.255.255.255", "0.0.0.0", "1.2.3"};
+        // whose set-up fails (no route here, not even for broadcast); each
+        // failure drops the socket and the next text's set-up makes one.
+        struct Text {
+            std::string text;
+            bool fails;
+        };
+        const std::vector<Text> texts = {{"127.0.61.2", false}, {"127.0.61.2", false}, {"127.0.61.3", false},
+                                         {"localhost", false},  {"10.1.2.3", true},    {"", false},
+                                         {"no-such-host.invalid", false}, {"255.255.255.255", true},
+                                         {"0.0.0.0", false},    {"1.2.3", true}};
         testing::internal::CaptureStderr();
         for (int i = 0; i < 1000; ++i) {
-            app.targetAddress = texts[i % texts.size()];
+            const Text& t = texts[i % texts.size()];
+            app.targetAddress = t.text;
             app.sender.setup(app.targetAddress, kArmPort);
-            ASSERT_TRUE(app.sender.isSetup()) << "set-up " << i;
-            if (i % 100 == 0) {
-                ASSERT_EQ(procstats::openDescriptors(true), 1) << "after set-up " << i;
-            }
+            ASSERT_EQ(app.sender.isSetup(), !t.fails) << "set-up " << i << " of \"" << t.text << "\"";
+            ASSERT_EQ(procstats::openDescriptors(true), t.fails ? 0 : 1) << "after set-up " << i;
         }
-        EXPECT_EQ(procstats::openDescriptors(true), 1);
         // One error line for each set-up that failed: the three with no route.
         const std::string logged = testing::internal::GetCapturedStderr();
         std::size_t lines = 0;
@@ -118,13 +122,14 @@ TEST_F(Reliability, ThousandSetUpsLeaveExactlyOneSocket) {
              ++at)
             ++lines;
         EXPECT_EQ(lines, 300u);
+        EXPECT_EQ(app.sender.isSetup(), !texts[999 % texts.size()].fails);
     }
     EXPECT_EQ(procstats::openDescriptors(true), 0);
     EXPECT_EQ(procstats::openDescriptors(), descriptorsBefore);
 }
 
-// A set-up that fails logs its error, keeps the previous socket, and the
-// next position message goes out through it.
+// A new target whose set-up fails logs its error and closes the previous
+// socket: the next position message goes nowhere, to the old target least.
 class FailedSetUp : public Reliability {
 protected:
     void SetUp() override {
@@ -132,11 +137,16 @@ protected:
         app.targetAddress = "127.0.61.4";
         app.setup();
     }
-    void expectNextMessageStillGoesOut(const std::string& error) {
+    void expectTheOldTargetHearsNothingMore(const std::string& error) {
         EXPECT_NE(logged.find("[ error ] ofxOscSender: " + error), std::string::npos) << logged;
-        EXPECT_EQ(app.sender.getHost(), "127.0.61.4");
+        EXPECT_FALSE(app.sender.isSetup());
+        EXPECT_EQ(procstats::openDescriptors(true), 1) << "only the receiver's socket is left";
+        const uint64_t outBefore = procstats::udpCounter("OutDatagrams");
+        testing::internal::CaptureStderr();
         app.mouseMoved(250, 180);
-        EXPECT_TRUE(receiver.waitFor(1)) << "the next position message did not go out";
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "[ error ] ofxOscSender: trying to send before setup\n");
+        EXPECT_EQ(procstats::udpCounter("OutDatagrams"), outBefore);
+        EXPECT_FALSE(receiver.waitFor(1, 200)) << "the old target got the next position message";
     }
 
     DrainingReceiver receiver{"127.0.61.4", kArmPort, 36, "/mouse/position"};
@@ -155,7 +165,7 @@ TEST_F(FailedSetUp, NoDescriptorLeft) {
     app.sender.setup(app.targetAddress, kArmPort);
     setrlimit(RLIMIT_NOFILE, &saved);
     logged = testing::internal::GetCapturedStderr();
-    expectNextMessageStillGoesOut("unable to create udp socket");
+    expectTheOldTargetHearsNothingMore("unable to create udp socket");
 }
 
 TEST_F(FailedSetUp, NoRoute) {
@@ -163,7 +173,7 @@ TEST_F(FailedSetUp, NoRoute) {
     app.targetAddress = "10.1.2.3";  // nothing but loopback in this namespace
     app.sender.setup(app.targetAddress, kArmPort);
     logged = testing::internal::GetCapturedStderr();
-    expectNextMessageStillGoesOut("unable to connect udp socket");
+    expectTheOldTargetHearsNothingMore("unable to connect udp socket");
 }
 
 // The kernel answers a datagram to a port nobody holds with a "port

@@ -79,12 +79,13 @@ TEST(Sender, SocketHasTheBuffersAndBroadcastPermitted) {
     EXPECT_EQ(value, 2 * 65535);
 }
 
-// With no descriptor left the set-up fails, says so once, and the old
-// socket goes on sending.
-TEST(Sender, FailedSetupOnDescriptorExhaustionKeepsTheOldSocket) {
+// With no descriptor left a new target's set-up fails, says so once, and
+// the old socket is closed: the old receiver hears nothing more.
+TEST(Sender, FailedRetargetOnDescriptorExhaustionDropsTheOldSocket) {
     auto rx = UdpReceiver::onFreeLoopback();
     ofxOscSender sender;
     sender.setup(rx->address(), 12345);
+    const int withSocket = openDescriptorCount();
 
     testing::internal::CaptureStderr();  // needs a descriptor of its own
     rlimit saved{};
@@ -99,14 +100,16 @@ TEST(Sender, FailedSetupOnDescriptorExhaustionKeepsTheOldSocket) {
     sender.setup("127.0.11.99", 12345);
     for (int fd : fillers) ::close(fd);
     setrlimit(RLIMIT_NOFILE, &saved);
+    sender.sendMessage(buttonMessage(0), false);
     const std::string log = testing::internal::GetCapturedStderr();
 
-    EXPECT_EQ(log, "[ error ] ofxOscSender: unable to create udp socket\n");
-    EXPECT_EQ(sender.getHost(), rx->address());
-    sender.sendMessage(buttonMessage(0), false);
+    EXPECT_EQ(log,
+              "[ error ] ofxOscSender: unable to create udp socket\n"
+              "[ error ] ofxOscSender: trying to send before setup\n");
+    EXPECT_FALSE(sender.isSetup());
+    EXPECT_EQ(openDescriptorCount(), withSocket - 1);
     Datagram d;
-    ASSERT_TRUE(rx->receive(d));
-    EXPECT_EQ(d.bytes.back(), 0);
+    EXPECT_FALSE(rx->receive(d, 200)) << "a message went to the old target";
 }
 
 TEST(Sender, TrySetupHandsTheFailureBack) {

@@ -1,11 +1,18 @@
 #include "ofxOscSender.h"
 
+#include "ofAppRunner.h"
 #include "ofLog.h"
 #include "ofxOscFraming.h"
 
 void ofxOscSender::setup(const std::string& host, int port) {
     const std::string failure = trySetup(host, port);
-    if (!failure.empty()) ofLogError("ofxOscSender", failure);
+    if (failure.empty()) return;
+    ofLogError("ofxOscSender", failure);
+    if (!socket_.isOpen()) return;  // nothing set up yet: go on without a socket
+    // A new target that failed: the window already names it, so the old
+    // one must not be driven any more; the run ends with a failure.
+    socket_.close();
+    ofExit(1);
 }
 
 std::string ofxOscSender::trySetup(const std::string& host, int port) {
