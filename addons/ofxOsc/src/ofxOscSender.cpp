@@ -33,10 +33,12 @@ void ofxOscSender::sendMessage(const ofxOscMessage& message, bool wrapInBundle) 
         ofLogError("ofxOscSender", "trying to send before setup");
         return;
     }
-    // Messages as small as ours are framed on the stack, without the heap.
+    // Messages as small as ours are framed on the stack, without the heap,
+    // in no more of it than they need.
     char local[256];
-    if (ofxOscFrameCapacity(message, wrapInBundle) <= sizeof local) {
-        socket_.send(local, ofxOscFrameInto(message, wrapInBundle, local, sizeof local));
+    const std::size_t capacity = ofxOscFrameCapacity(message, wrapInBundle);
+    if (capacity <= sizeof local) {
+        socket_.send(local, ofxOscFrameInto(message, wrapInBundle, local, capacity));
         return;
     }
     const std::vector<char> bytes = ofxOscFrame(message, wrapInBundle);

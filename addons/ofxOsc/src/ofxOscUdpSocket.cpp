@@ -49,10 +49,8 @@ void ofxOscUdpSocket::close() {
 // A connected UDP socket hands back an ICMP "port unreachable" for an
 // earlier datagram as ECONNREFUSED on the next send(), and that datagram is
 // not sent; the report clears the error, so sending once more hands it over.
-long ofxOscUdpSocket::send(const char* data, std::size_t size) {
-    const long sent = ::send(fd_, data, size, 0);
-    if (sent < 0 && errno == ECONNREFUSED) return ::send(fd_, data, size, 0);
-    return sent;
+long ofxOscUdpSocket::sendAfterFailure(const char* data, std::size_t size, long failed) {
+    return errno == ECONNREFUSED ? ::send(fd_, data, size, 0) : failed;
 }
 
 void ofxOscUdpSocket::swap(ofxOscUdpSocket& other) noexcept { std::swap(fd_, other.fd_); }
