@@ -1,9 +1,11 @@
 // Cost of one pointer motion, from ofApp::mouseMoved to the datagram handed
 // to the kernel, against the floor (a raw send() of the same 36 bytes on a
-// connected UDP socket) and against liblo's lo_send of the same message.
-// All three send to one loopback receiver that drains in a thread; the
-// benchmarks run interleaved, repetition by repetition, and the ratios are
-// taken from the medians.
+// connected UDP socket), against oscpack's stream framing the message and
+// that send (the least that keeps oscpack's framing), and against liblo's
+// lo_send of the same message. All send to one loopback receiver that
+// drains in a thread; the benchmarks run interleaved, repetition by
+// repetition, and the ratios are taken from the medians. Two more, without
+// the kernel, time the message with its framing and oscpack's stream alone.
 
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
@@ -18,9 +20,12 @@
 #include <string>
 #include <vector>
 
+#include <oscpack/osc/OscOutboundPacketStream.h>
+
 #include "draining_receiver.h"
 #include "fake_window.h"
 #include "ofApp.h"
+#include "ofxOscFraming.h"
 
 namespace {
 
@@ -45,6 +50,22 @@ void BM_RawSend(benchmark::State& state) {
     ::close(fd);
 }
 
+// The least that keeps oscpack's framing: its stream framing the three
+// arguments, then the same send() on a socket set up as ours is.
+void BM_OscpackFrameAndSend(benchmark::State& state) {
+    ofxOscSender sender;
+    sender.setup(kReceiverAddress, kArmPort);
+    const int fd = sender.getDescriptor();
+    const char* address = "/mouse/position";
+    benchmark::DoNotOptimize(address);
+    char buffer[256];
+    for (auto _ : state) {
+        osc::OutboundPacketStream p(buffer, 52);
+        p << osc::BeginMessage(address) << 0.75f << 0.25f << osc::int32(0) << osc::EndMessage;
+        benchmark::DoNotOptimize(::send(fd, p.Data(), p.Size(), 0));
+    }
+}
+
 void BM_LibloSend(benchmark::State& state) {
     lo_address target = lo_address_new(kReceiverAddress, std::to_string(kArmPort).c_str());
     for (auto _ : state) benchmark::DoNotOptimize(lo_send(target, "/mouse/position", "ffi", 0.75f, 0.25f, 0));
@@ -63,9 +84,41 @@ void BM_MouseMoved(benchmark::State& state) {
     ofSetCurrentWindow(nullptr);
 }
 
+// Without the kernel, to tell where the time above the raw send goes: the
+// message made, filled, framed and destroyed as one motion does it, and
+// oscpack's stream alone framing the same three arguments.
+void BM_MessageAndFraming(benchmark::State& state) {
+    char buffer[256];
+    for (auto _ : state) {
+        ofxOscMessage m;
+        m.setAddress("/mouse/position");
+        m.addFloatArg(0.75f);
+        m.addFloatArg(0.25f);
+        m.addIntArg(0);
+        benchmark::DoNotOptimize(ofxOscFrameInto(m, false, buffer, ofxOscFrameCapacity(m, false)));
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_OscpackFramingAlone(benchmark::State& state) {
+    char buffer[256];
+    const char* address = "/mouse/position";
+    benchmark::DoNotOptimize(address);
+    for (auto _ : state) {
+        osc::OutboundPacketStream p(buffer, 52);
+        p << osc::BeginMessage(address) << 0.75f << 0.25f << osc::int32(0) << osc::EndMessage;
+        benchmark::DoNotOptimize(p.Data());
+        benchmark::ClobberMemory();
+    }
+}
+
+
 BENCHMARK(BM_RawSend);
+BENCHMARK(BM_OscpackFrameAndSend);
 BENCHMARK(BM_LibloSend);
 BENCHMARK(BM_MouseMoved);
+BENCHMARK(BM_MessageAndFraming);
+BENCHMARK(BM_OscpackFramingAlone);
 
 // Prints as usual and keeps the median time of each benchmark.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -108,7 +161,15 @@ int main(int argc, char** argv) {
     if (raw <= 0 || liblo <= 0 || ours <= 0) return 1;
     std::printf("\nmotion event, median per event: mouseMoved %.0f ns, raw send %.0f ns, lo_send %.0f ns\n", ours, raw,
                 liblo);
-    std::printf("ratio mouseMoved / raw send = %.3f (goal <= 1.10)\n", ours / raw);
+    std::printf("ratio mouseMoved / raw send = %.3f (goal <= 1.05)\n", ours / raw);
+    const double oscpackSend = reporter.medians["BM_OscpackFrameAndSend"];
+    if (oscpackSend > 0)
+        std::printf("oscpack's stream and send %.0f ns: ratio to raw send = %.3f, mouseMoved / it = %.3f\n", oscpackSend,
+                    oscpackSend / raw, ours / oscpackSend);
+    const double framing = reporter.medians["BM_MessageAndFraming"], oscpack = reporter.medians["BM_OscpackFramingAlone"];
+    if (framing > 0 && oscpack > 0)
+        std::printf("without the kernel: message and framing %.1f ns, oscpack's stream alone %.1f ns\n", framing,
+                    oscpack);
     std::printf("ratio mouseMoved / lo_send  = %.3f (goal <= 1.00)\n", ours / liblo);
     std::printf("receiver got %llu datagrams, %llu not the expected message\n",
                 static_cast<unsigned long long>(receiver().count()),

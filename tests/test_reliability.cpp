@@ -1,8 +1,8 @@
 // Load and faults: a flood of motion through the kit's input dispatch,
 // many set-ups in a row, set-ups that fail for want of descriptors or of a
-// route, and sends that the kernel refuses. Runs in a private network
-// namespace (netns-run.sh), where the UDP counters are this test's own and
-// 10.1.2.3 has no route.
+// route, and sends that the kernel refuses for an earlier datagram. Runs in
+// a private network namespace (netns-run.sh), where the UDP counters are
+// this test's own and 10.1.2.3 has no route.
 
 #include <sys/resource.h>
 
@@ -17,6 +17,7 @@
 #include "ofMainLoop.h"
 #include "ofMouseInput.h"
 #include "proc_stats.h"
+#include "udp_receiver.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define RAKE_ASAN 1
@@ -25,6 +26,9 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace {
+
+const char* kPressBytes = "2F6D6F75 73652F62 7574746F 6E000000 2C690000 00000001";
+const char* kReleaseBytes = "2F6D6F75 73652F62 7574746F 6E000000 2C690000 00000000";
 
 // With AddressSanitizer freed memory sits in quarantine, so resident memory
 // says little; the allocator's count of live bytes says what grew.
@@ -85,27 +89,31 @@ TEST_F(Reliability, FloodOfMotionGivesOneDatagramEachWithFlatMemory) {
     EXPECT_LT(memoryAtEnd - memoryAt10k, 256 * 1024) << "memory grew from the 10,000th to the last event";
 }
 
-TEST_F(Reliability, ThousandSetUpsLeaveExactlyOneSocket) {
+TEST_F(Reliability, ThousandSetUpsLeaveAtMostOneSocket) {
     const int descriptorsBefore = procstats::openDescriptors();
     {
         ofApp app;
         app.targetAddress = "127.0.61.2";
         app.setup();
         // The same text, other texts, names that do not resolve, and texts
-        // whose set-up fails (no route here, not even for broadcast).
-        const std::vector<std::string> texts = {"127.0.61.2", "127.0.61.2", "127.0.61.3", "localhost",
-                                                "10.1.2.3",   "",           "no-such-host.invalid",
-                                                "255.255.255.255", "0.0.0.0", "1.2.3"};
+        // whose set-up fails (no route here, not even for broadcast); each
+        // failure drops the socket and the next text's set-up makes one.
+        struct Text {
+            std::string text;
+            bool fails;
+        };
+        const std::vector<Text> texts = {{"127.0.61.2", false}, {"127.0.61.2", false}, {"127.0.61.3", false},
+                                         {"localhost", false},  {"10.1.2.3", true},    {"", false},
+                                         {"no-such-host.invalid", false}, {"255.255.255.255", true},
+                                         {"0.0.0.0", false},    {"1.2.3", true}};
         testing::internal::CaptureStderr();
         for (int i = 0; i < 1000; ++i) {
-            app.targetAddress = texts[i % texts.size()];
+            const Text& t = texts[i % texts.size()];
+            app.targetAddress = t.text;
             app.sender.setup(app.targetAddress, kArmPort);
-            ASSERT_TRUE(app.sender.isSetup()) << "set-up " << i;
-            if (i % 100 == 0) {
-                ASSERT_EQ(procstats::openDescriptors(true), 1) << "after set-up " << i;
-            }
+            ASSERT_EQ(app.sender.isSetup(), !t.fails) << "set-up " << i << " of \"" << t.text << "\"";
+            ASSERT_EQ(procstats::openDescriptors(true), t.fails ? 0 : 1) << "after set-up " << i;
         }
-        EXPECT_EQ(procstats::openDescriptors(true), 1);
         // One error line for each set-up that failed: the three with no route.
         const std::string logged = testing::internal::GetCapturedStderr();
         std::size_t lines = 0;
@@ -114,13 +122,14 @@ TEST_F(Reliability, ThousandSetUpsLeaveExactlyOneSocket) {
              ++at)
             ++lines;
         EXPECT_EQ(lines, 300u);
+        EXPECT_EQ(app.sender.isSetup(), !texts[999 % texts.size()].fails);
     }
     EXPECT_EQ(procstats::openDescriptors(true), 0);
     EXPECT_EQ(procstats::openDescriptors(), descriptorsBefore);
 }
 
-// A set-up that fails logs its error, keeps the previous socket, and the
-// next position message goes out through it.
+// A new target whose set-up fails logs its error and closes the previous
+// socket: the next position message goes nowhere, to the old target least.
 class FailedSetUp : public Reliability {
 protected:
     void SetUp() override {
@@ -128,11 +137,16 @@ protected:
         app.targetAddress = "127.0.61.4";
         app.setup();
     }
-    void expectNextMessageStillGoesOut(const std::string& error) {
+    void expectTheOldTargetHearsNothingMore(const std::string& error) {
         EXPECT_NE(logged.find("[ error ] ofxOscSender: " + error), std::string::npos) << logged;
-        EXPECT_EQ(app.sender.getHost(), "127.0.61.4");
+        EXPECT_FALSE(app.sender.isSetup());
+        EXPECT_EQ(procstats::openDescriptors(true), 1) << "only the receiver's socket is left";
+        const uint64_t outBefore = procstats::udpCounter("OutDatagrams");
+        testing::internal::CaptureStderr();
         app.mouseMoved(250, 180);
-        EXPECT_TRUE(receiver.waitFor(1)) << "the next position message did not go out";
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "[ error ] ofxOscSender: trying to send before setup\n");
+        EXPECT_EQ(procstats::udpCounter("OutDatagrams"), outBefore);
+        EXPECT_FALSE(receiver.waitFor(1, 200)) << "the old target got the next position message";
     }
 
     DrainingReceiver receiver{"127.0.61.4", kArmPort, 36, "/mouse/position"};
@@ -151,7 +165,7 @@ TEST_F(FailedSetUp, NoDescriptorLeft) {
     app.sender.setup(app.targetAddress, kArmPort);
     setrlimit(RLIMIT_NOFILE, &saved);
     logged = testing::internal::GetCapturedStderr();
-    expectNextMessageStillGoesOut("unable to create udp socket");
+    expectTheOldTargetHearsNothingMore("unable to create udp socket");
 }
 
 TEST_F(FailedSetUp, NoRoute) {
@@ -159,26 +173,50 @@ TEST_F(FailedSetUp, NoRoute) {
     app.targetAddress = "10.1.2.3";  // nothing but loopback in this namespace
     app.sender.setup(app.targetAddress, kArmPort);
     logged = testing::internal::GetCapturedStderr();
-    expectNextMessageStillGoesOut("unable to connect udp socket");
+    expectTheOldTargetHearsNothingMore("unable to connect udp socket");
 }
 
-TEST_F(Reliability, RefusedSendsDoNotStopLaterOnes) {
+// The kernel answers a datagram to a port nobody holds with a "port
+// unreachable", which the next send() on the connected socket reports as
+// ECONNREFUSED instead of sending; the sender sends that one once more.
+TEST_F(Reliability, RefusedSendsAreMadeOnceMoreSoEveryMessageGoesOut) {
     ofApp app;
-    app.targetAddress = "127.0.61.6";  // nobody listens there yet
+    app.targetAddress = "127.0.61.6";  // nobody listens there
     app.setup();
+    const uint64_t outBefore = procstats::udpCounter("OutDatagrams");
     const uint64_t refusedBefore = procstats::udpCounter("NoPorts");
-    // The kernel answers each datagram with a port-unreachable, and the
-    // next send() reports ECONNREFUSED; the program takes no notice.
-    for (int i = 0; i < 6; ++i) app.mouseMoved(100 + i, 100);
-    EXPECT_GT(procstats::udpCounter("NoPorts"), refusedBefore) << "no refusal came back";
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    for (int i = 0; i < 10; ++i) app.mouseMoved(100 + i, 100);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "a refused send is not reported";
+    EXPECT_EQ(procstats::udpCounter("OutDatagrams") - outBefore, 10u) << "datagrams handed to the kernel";
+    EXPECT_EQ(procstats::udpCounter("NoPorts") - refusedBefore, 10u) << "datagrams that met the closed port";
+}
 
-    DrainingReceiver receiver("127.0.61.6", kArmPort, 36, "/mouse/position");
-    // The first send may still meet the last refusal; every one after goes out.
-    app.mouseMoved(200, 100);
-    const uint64_t afterFirst = receiver.waitFor(1, 500) ? 1 : 0;
-    for (int i = 0; i < 5; ++i) app.mouseMoved(201 + i, 100);
-    EXPECT_TRUE(receiver.waitFor(afterFirst + 5));
-    EXPECT_EQ(receiver.mismatched(), 0u);
+// Press, the controller goes away, a drag, the controller is back, release:
+// the release reaches it, so the rake is not left lowered.
+TEST_F(Reliability, ReleaseReachesAReceiverThatWentAwayAndCameBack) {
+    const std::string address = "127.0.61.7";
+    auto receiver = std::make_unique<UdpReceiver>(address, kArmPort);
+    ofApp app;
+    app.targetAddress = address;
+    app.setup();
+    Datagram d;
+    app.mousePressed(250, 180, 0);
+    ASSERT_TRUE(receiver->receive(d));
+    EXPECT_EQ(d.bytes, hexBytes(kPressBytes));
+
+    receiver.reset();
+    const uint64_t refusedBefore = procstats::udpCounter("NoPorts");
+    app.mouseDragged(260, 180, 0);
+    ASSERT_EQ(procstats::udpCounter("NoPorts") - refusedBefore, 1u) << "the drag met no receiver";
+    receiver = std::make_unique<UdpReceiver>(address, kArmPort);
+
+    app.mouseReleased(260, 180, 0);
+    ASSERT_TRUE(receiver->receive(d)) << "the release was lost";
+    EXPECT_EQ(d.bytes, hexBytes(kReleaseBytes));
+    EXPECT_FALSE(receiver->receive(d, 100)) << "one datagram per message";
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <cstring>
+
 #include "fd_count.h"
 #include "ofLog.h"
 #include "osc_messages.h"
@@ -79,12 +81,13 @@ TEST(Sender, SocketHasTheBuffersAndBroadcastPermitted) {
     EXPECT_EQ(value, 2 * 65535);
 }
 
-// With no descriptor left the set-up fails, says so once, and the old
-// socket goes on sending.
-TEST(Sender, FailedSetupOnDescriptorExhaustionKeepsTheOldSocket) {
+// With no descriptor left a new target's set-up fails, says so once, and
+// the old socket is closed: the old receiver hears nothing more.
+TEST(Sender, FailedRetargetOnDescriptorExhaustionDropsTheOldSocket) {
     auto rx = UdpReceiver::onFreeLoopback();
     ofxOscSender sender;
     sender.setup(rx->address(), 12345);
+    const int withSocket = openDescriptorCount();
 
     testing::internal::CaptureStderr();  // needs a descriptor of its own
     rlimit saved{};
@@ -99,14 +102,16 @@ TEST(Sender, FailedSetupOnDescriptorExhaustionKeepsTheOldSocket) {
     sender.setup("127.0.11.99", 12345);
     for (int fd : fillers) ::close(fd);
     setrlimit(RLIMIT_NOFILE, &saved);
+    sender.sendMessage(buttonMessage(0), false);
     const std::string log = testing::internal::GetCapturedStderr();
 
-    EXPECT_EQ(log, "[ error ] ofxOscSender: unable to create udp socket\n");
-    EXPECT_EQ(sender.getHost(), rx->address());
-    sender.sendMessage(buttonMessage(0), false);
+    EXPECT_EQ(log,
+              "[ error ] ofxOscSender: unable to create udp socket\n"
+              "[ error ] ofxOscSender: trying to send before setup\n");
+    EXPECT_FALSE(sender.isSetup());
+    EXPECT_EQ(openDescriptorCount(), withSocket - 1);
     Datagram d;
-    ASSERT_TRUE(rx->receive(d));
-    EXPECT_EQ(d.bytes.back(), 0);
+    EXPECT_FALSE(rx->receive(d, 200)) << "a message went to the old target";
 }
 
 TEST(Sender, TrySetupHandsTheFailureBack) {
@@ -114,5 +119,69 @@ TEST(Sender, TrySetupHandsTheFailureBack) {
     EXPECT_EQ(sender.trySetup("127.0.11.5", 12345), "");
     EXPECT_TRUE(sender.isSetup());
 }
+
+// Messages beyond this program's two: more arguments than the message
+// keeps inline, addresses whose frame needs the heap, and a bundle. The
+// size the sender hands to the socket is its own count, so each datagram
+// is checked whole: size, tags in append order, arguments in order.
+struct FrameCase {
+    const char* name;
+    std::size_t addressLength;
+    int args;  // alternately float and int, starting with a float
+    bool bundle;
+};
+
+class Frames : public ::testing::TestWithParam<FrameCase> {};
+
+TEST_P(Frames, DatagramHoldsEveryArgumentInOrder) {
+    const FrameCase& c = GetParam();
+    ofxOscMessage m;
+    const std::string address = "/" + std::string(c.addressLength - 1, 'a');
+    m.setAddress(address);
+    std::string tags = ",";
+    for (int i = 0; i < c.args; ++i) {
+        if (i % 2 == 0) {
+            m.addFloatArg(0.5f + float(i));
+            tags += 'f';
+        } else {
+            m.addIntArg(-i);
+            tags += 'i';
+        }
+    }
+    auto rx = UdpReceiver::onFreeLoopback();
+    ofxOscSender sender;
+    sender.setup(rx->address(), 12345);
+    sender.sendMessage(m, c.bundle);
+    Datagram d;
+    ASSERT_TRUE(rx->receive(d));
+
+    const auto padded = [](std::size_t n) { return (n + 4) & ~std::size_t(3); };  // with its NUL
+    const std::size_t head = c.bundle ? 20 : 0;  // "#bundle", time tag, size
+    const std::size_t messageSize = padded(address.size()) + padded(tags.size()) + 4 * std::size_t(c.args);
+    ASSERT_EQ(d.bytes.size(), head + messageSize);
+    const auto* bytes = reinterpret_cast<const char*>(d.bytes.data()) + head;
+    EXPECT_EQ(std::string(bytes), address);
+    EXPECT_EQ(std::string(bytes + padded(address.size())), tags);
+    const uint8_t* arg = d.bytes.data() + head + padded(address.size()) + padded(tags.size());
+    for (int i = 0; i < c.args; ++i, arg += 4) {
+        const uint32_t word = uint32_t(arg[0]) << 24 | uint32_t(arg[1]) << 16 | uint32_t(arg[2]) << 8 | arg[3];
+        if (i % 2 == 0) {
+            float f;
+            std::memcpy(&f, &word, 4);
+            EXPECT_EQ(f, 0.5f + float(i)) << "argument " << i;
+        } else {
+            EXPECT_EQ(int32_t(word), -i) << "argument " << i;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Frames,
+                         ::testing::Values(FrameCase{"NoArguments", 4, 0, false},
+                                           FrameCase{"FourInline", 13, 4, false},
+                                           FrameCase{"FiveBeyondInline", 15, 5, false},
+                                           FrameCase{"FortyArguments", 16, 40, false},
+                                           FrameCase{"AddressNeedsTheHeap", 300, 3, false},
+                                           FrameCase{"ManyArgumentsInABundle", 15, 9, true}),
+                         [](const ::testing::TestParamInfo<FrameCase>& info) { return info.param.name; });
 
 }  // namespace

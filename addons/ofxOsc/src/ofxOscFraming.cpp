@@ -2,23 +2,6 @@
 
 #include <oscpack/osc/OscOutboundPacketStream.h>
 
-namespace {
-
-std::size_t padded4(std::size_t n) { return (n + 3) & ~std::size_t(3); }
-
-// Exact size of the framed message; the bundle adds its header and a size field.
-std::size_t framedSize(const ofxOscMessage& m, bool inBundle) {
-    std::size_t n = padded4(m.getAddress().size() + 1) + padded4(m.getNumArgs() + 2) + 4 * m.getNumArgs();
-    return inBundle ? n + 16 + 4 : n;
-}
-
-}  // namespace
-
-// oscpack wants a little headroom beyond the exact size.
-std::size_t ofxOscFrameCapacity(const ofxOscMessage& message, bool inBundle) {
-    return framedSize(message, inBundle) + 16;
-}
-
 std::size_t ofxOscFrameInto(const ofxOscMessage& message, bool inBundle, char* buffer, std::size_t capacity) {
     osc::OutboundPacketStream p(buffer, capacity);
     if (inBundle) p << osc::BeginBundleImmediate;
@@ -31,7 +14,8 @@ std::size_t ofxOscFrameInto(const ofxOscMessage& message, bool inBundle, char* b
     }
     p << osc::EndMessage;
     if (inBundle) p << osc::EndBundle;
-    return p.Size();
+    // What p.Size() would say once the stream is complete, without asking.
+    return ofxOscFramedSize(message, inBundle);
 }
 
 std::vector<char> ofxOscFrame(const ofxOscMessage& message, bool inBundle) {

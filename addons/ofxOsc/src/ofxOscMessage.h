@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 enum ofxOscArgType : char { OFXOSC_TYPE_INT32 = 'i', OFXOSC_TYPE_FLOAT = 'f' };
@@ -18,11 +19,22 @@ public:
         };
     };
 
-    void setAddress(const std::string& address) { address_ = address; }
+    // Taken by value: a literal becomes the message's own copy in one step.
+    void setAddress(std::string address) { address_ = std::move(address); }
     const std::string& getAddress() const { return address_; }
 
-    void addFloatArg(float value);
-    void addIntArg(int32_t value);
+    void addFloatArg(float value) {
+        Arg a;
+        a.type = OFXOSC_TYPE_FLOAT;
+        a.f = value;
+        append(a);
+    }
+    void addIntArg(int32_t value) {
+        Arg a;
+        a.type = OFXOSC_TYPE_INT32;
+        a.i = value;
+        append(a);
+    }
 
     // The arguments in append order, for range-for.
     struct ArgRange {
@@ -43,7 +55,13 @@ private:
     // program's messages takes nothing from the heap; more move to `more_`.
     static constexpr std::size_t kInlineArgs = 4;
 
-    void append(const Arg& arg);
+    void append(const Arg& arg) {
+        if (count_ < kInlineArgs)
+            inline_[count_++] = arg;
+        else
+            appendBeyondInline(arg);
+    }
+    void appendBeyondInline(const Arg& arg);
     const Arg* data() const { return count_ <= kInlineArgs ? inline_ : more_.data(); }
 
     std::string address_;

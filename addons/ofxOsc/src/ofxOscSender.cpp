@@ -1,11 +1,18 @@
 #include "ofxOscSender.h"
 
+#include "ofAppRunner.h"
 #include "ofLog.h"
 #include "ofxOscFraming.h"
 
 void ofxOscSender::setup(const std::string& host, int port) {
     const std::string failure = trySetup(host, port);
-    if (!failure.empty()) ofLogError("ofxOscSender", failure);
+    if (failure.empty()) return;
+    ofLogError("ofxOscSender", failure);
+    if (!socket_.isOpen()) return;  // nothing set up yet: go on without a socket
+    // A new target that failed: the window already names it, so the old
+    // one must not be driven any more; the run ends with a failure.
+    socket_.close();
+    ofExit(1);
 }
 
 std::string ofxOscSender::trySetup(const std::string& host, int port) {
@@ -26,10 +33,12 @@ void ofxOscSender::sendMessage(const ofxOscMessage& message, bool wrapInBundle) 
         ofLogError("ofxOscSender", "trying to send before setup");
         return;
     }
-    // Messages as small as ours are framed on the stack, without the heap.
+    // Messages as small as ours are framed on the stack, without the heap,
+    // in no more of it than they need.
     char local[256];
-    if (ofxOscFrameCapacity(message, wrapInBundle) <= sizeof local) {
-        socket_.send(local, ofxOscFrameInto(message, wrapInBundle, local, sizeof local));
+    const std::size_t capacity = ofxOscFrameCapacity(message, wrapInBundle);
+    if (capacity <= sizeof local) {
+        socket_.send(local, ofxOscFrameInto(message, wrapInBundle, local, capacity));
         return;
     }
     const std::vector<char> bytes = ofxOscFrame(message, wrapInBundle);

@@ -1,6 +1,5 @@
 #pragma once
 // Sends OSC messages, one datagram each, over a connected UDP socket.
-// A set-up that fails keeps the previous socket, host and port.
 
 #include <string>
 
@@ -14,12 +13,14 @@ public:
     ofxOscSender& operator=(const ofxOscSender&) = delete;
 
     // Resolves host, opens and connects a fresh socket and only then
-    // replaces the old one. A failure is logged as one error line and
-    // the sender goes on with what it had.
+    // replaces the old one. A failure is logged as one error line. With no
+    // socket yet the sender goes on without one (each send logs and sends
+    // nothing); a sender that had one closes it, so nothing more goes to
+    // the old address, and ends the run with ofExit(1).
     void setup(const std::string& host, int port);
 
-    // As setup, but hands the failure's text back instead of logging it;
-    // empty on success.
+    // The set-up alone: hands the failure's text back (empty on success)
+    // and keeps the previous socket, host and port on a failure.
     std::string trySetup(const std::string& host, int port);
 
     // Frames and sends at once; the result of the send is not examined.

@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <utility>
 
@@ -45,6 +46,11 @@ void ofxOscUdpSocket::close() {
     fd_ = -1;
 }
 
-long ofxOscUdpSocket::send(const char* data, std::size_t size) { return ::send(fd_, data, size, 0); }
+// A connected UDP socket hands back an ICMP "port unreachable" for an
+// earlier datagram as ECONNREFUSED on the next send(), and that datagram is
+// not sent; the report clears the error, so sending once more hands it over.
+long ofxOscUdpSocket::sendAfterFailure(const char* data, std::size_t size, long failed) {
+    return errno == ECONNREFUSED ? ::send(fd_, data, size, 0) : failed;
+}
 
 void ofxOscUdpSocket::swap(ofxOscUdpSocket& other) noexcept { std::swap(fd_, other.fd_); }

@@ -2,6 +2,8 @@
 // A connected IPv4 UDP socket on BSD sockets, as the sender needs it:
 // 65535-byte buffers, broadcast permitted, connected to one endpoint.
 
+#include <sys/socket.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -24,11 +26,18 @@ public:
     bool isOpen() const { return fd_ >= 0; }
     int descriptor() const { return fd_; }
 
-    // One datagram; returns what send() returned.
-    long send(const char* data, std::size_t size);
+    // One datagram; returns what send() returned. A send refused for an
+    // earlier datagram's error is made once more (see sendAfterFailure).
+    long send(const char* data, std::size_t size) {
+        const long sent = ::send(fd_, data, size, 0);
+        return sent >= 0 ? sent : sendAfterFailure(data, size, sent);
+    }
 
     void swap(ofxOscUdpSocket& other) noexcept;
 
 private:
+    // Off the common path, so that a send that succeeds pays one check.
+    [[gnu::cold, gnu::noinline]] long sendAfterFailure(const char* data, std::size_t size, long failed);
+
     int fd_ = -1;
 };
