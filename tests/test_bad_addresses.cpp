@@ -23,6 +23,7 @@ namespace {
 
 struct BadText {
     std::string what, text;
+    bool connects = true;  // false: no route from inside the namespace
 };
 
 std::vector<BadText> badTexts() {
@@ -51,15 +52,15 @@ std::vector<BadText> badTexts() {
         {"format directives", "%s%n%x"},
         {"many format directives", "%s%s%s%s%s%s%n%n%n%p%p"},
         {"octet over 255", "256.1.1.1"},
-        {"three parts", "1.2.3"},
-        {"two parts", "1.2"},
-        {"one number", "1"},
+        {"three parts", "1.2.3", false},
+        {"two parts", "1.2", false},
+        {"one number", "1", false},
         {"number over 32 bits", "4294967296"},
         {"hex and octal parts", "0x7f.0.0.01"},
         {"negative parts", "-1.-1.-1.-1"},
         {"five parts", "1.2.3.4.5"},
         {"unspecified address", "0.0.0.0"},
-        {"limited broadcast", "255.255.255.255"},
+        {"limited broadcast", "255.255.255.255", false},
         {"loopback broadcast", "127.255.255.255"},
         {"localhost", "localhost"},
         {"localhost with trailing dot", "localhost."},
@@ -78,7 +79,7 @@ std::vector<BadText> badTexts() {
         {"empty labels", "a..b"},
         {"just a dot", "."},
         {"just a dash", "-"},
-        {"no route from here", "10.1.2.3"},
+        {"no route from here", "10.1.2.3", false},
     };
     for (int c = 0; c < 32; ++c) t.push_back({"control byte " + std::to_string(c), std::string("arm") + char(c) + "1"});
     t.push_back({"control byte 127", std::string("arm\x7f") + "1"});
@@ -129,11 +130,17 @@ TEST_P(BadAddresses, SetUpDisplayAndNextMessage) {
         window->pollEvents();
     }
 
-    // Aimed at some local address, or still at the previous one after a
-    // set-up that failed: either way the receiver hears the next message.
+    // Aimed at some local address, the receiver hears the next message. A
+    // set-up that failed has dropped the previous socket: nothing goes out,
+    // so no message drives an arm other than the one the window names.
     const uint64_t before = receiver->count();
     app->mouseMoved(250, 180);
-    EXPECT_TRUE(receiver->waitFor(before + 1, 2000)) << "the next position message did not go out";
+    EXPECT_EQ(app->sender.isSetup(), GetParam().connects);
+    if (GetParam().connects) {
+        EXPECT_TRUE(receiver->waitFor(before + 1, 2000)) << "the next position message did not go out";
+    } else {
+        EXPECT_FALSE(receiver->waitFor(before + 1, 300)) << "a message went out after the failed set-up";
+    }
     EXPECT_EQ(receiver->mismatched(), 0u);
 
     app->targetAddress = "127.0.0.1";
