@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "app_session.h"
 #include "udp_receiver.h"
 #include "x_session.h"
 
@@ -287,6 +288,85 @@ TEST_F(AddressPrompt, ATerminationSignalWaitsForTheAnswerThenEndsTheRun) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
     expectSilent(otherTarget_, "to the new target");
     expectSilent(defaultTarget_, "to the old target");
+}
+
+TEST_F(AddressPrompt, InputToTheProgramsWindowWhileTheDialogIsOpenIsDropped) {
+    const std::string dialog = openDialog();
+    // The pointer over the program's window: moves, a click, the wheel.
+    x_.x("xdotool mousemove --window " + window_ + " 200 200 mousemove --window " + window_ +
+         " 220 210 click 1 click 4");
+    // Keys typed into the program's window itself: "a", then Escape.
+    x_.x("xdotool windowfocus --sync " + window_ + " key a Escape");
+    expectSilent(defaultTarget_, "while the dialog is open");
+    EXPECT_TRUE(app_.running()) << "an Escape typed during the dialog ended the program";
+    EXPECT_EQ(dialogWindow(), dialog) << "the dialog went";
+
+    x_.x("xdotool windowactivate --sync " + dialog);
+    answer("127.0.0.2");
+    expectDialogClosed();
+    expectSilent(otherTarget_, "for input made during the dialog");
+    expectSilent(defaultTarget_, "to the old target");
+    EXPECT_EQ(dialogWindow(), "") << "an \"a\" typed during the dialog opened another";
+    EXPECT_TRUE(app_.running());
+    probe(otherTarget_);
+}
+
+TEST_F(AddressPrompt, WhatWasCopiedFromTheFieldDoesNotHoldUpAnotherProgramsPaste) {
+    openDialog();
+    EXPECT_EQ(fieldText(), "127.0.0.1");
+    x_.x("xdotool key Escape");
+    expectDialogClosed();
+    // Nobody serves the dialog's connection any more: the selection is given
+    // up, and a paste is answered (empty) rather than left to time out.
+    EXPECT_NE(x_.x("timeout 5 xclip -o -selection clipboard >/dev/null 2>&1").code, 124);
+    EXPECT_NE(x_.x("timeout 5 xclip -o -selection primary >/dev/null 2>&1").code, 124);
+}
+
+// A new target the sender cannot connect to (no route inside this
+// namespace): one error line, nothing more to the old target, status 1.
+TEST_F(AddressPrompt, AFailedNewTargetEndsTheRunAndDrivesNoOtherArm) {
+    openDialog();
+    answer("10.1.2.3");
+    const int status = app_.wait(30000);
+    ASSERT_NE(status, -1) << "the program kept running";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "wait status " << status;
+    expectSilent(defaultTarget_, "to the old target");
+    std::ifstream err(errPath_);
+    std::stringstream text;
+    text << err.rdbuf();
+    EXPECT_EQ(text.str(), "[ error ] ofxOscSender: unable to connect udp socket\n");
+}
+
+// A kiosk session: one X client, no window manager. The dialog still comes
+// up in front and takes the keyboard itself.
+TEST(AddressPromptAlone, TheDialogTakesTheKeyboardWithoutAWindowManager) {
+    xtest::XSession x(1024, 768, false);
+    UdpReceiver otherTarget{"127.0.0.2", 12345};
+    const char* program = std::getenv("RAKE_REMOTE");
+    ASSERT_NE(program, nullptr);
+    xtest::Process app = x.start({program});
+    const std::string window = x.waitForWindow(app.pid());
+    ASSERT_FALSE(window.empty());
+    const auto focused = [&] { return trim(x.x("xdotool getwindowfocus 2>/dev/null").out); };
+    ASSERT_TRUE(xtest::waitUntil([&] { return focused() == window; })) << "the window did not get the keyboard";
+
+    x.x("xdotool key a");
+    std::string dialog;
+    ASSERT_TRUE(xtest::waitUntil([&] {
+        dialog = trim(x.x(std::string("xdotool search --onlyvisible --name '^") + kQuestion + "$' 2>/dev/null").out);
+        return !dialog.empty() && focused() == dialog;
+    })) << "the dialog did not take the keyboard";
+    x.x("xdotool key ctrl+a");
+    x.x("xdotool type 127.0.0.2");
+    x.x("xdotool key Return");
+    ASSERT_TRUE(xtest::waitUntil([&] {
+        return trim(x.x(std::string("xdotool search --onlyvisible --name '^") + kQuestion + "$' 2>/dev/null").out).empty();
+    })) << "the dialog did not close";
+    EXPECT_TRUE(xtest::waitUntil([&] { return focused() == window; })) << "the window did not get the keyboard back";
+    x.x("xdotool mousemove --window " + window + " 100 100");
+    Datagram d;
+    ASSERT_TRUE(otherTarget.receive(d, 10000)) << "nothing reached the new target";
+    EXPECT_TRUE(isPositionAt(d, 100, 100));
 }
 
 }  // namespace

@@ -137,10 +137,11 @@ inline std::string trim(std::string s) {
     return s;
 }
 
-// Xvfb on a display number of its own, then openbox once it answers.
+// Xvfb on a display number of its own, then openbox once it answers
+// (none with windowManager false: a kiosk session, one client alone).
 class XSession {
 public:
-    explicit XSession(int width = 1024, int height = 768) {
+    explicit XSession(int width = 1024, int height = 768, bool windowManager = true) {
         std::string log;
         for (int attempt = 0; attempt < 5 && display_.empty(); ++attempt) {
             claimDisplayNumber();
@@ -165,6 +166,7 @@ public:
             throw std::runtime_error("Xvfb did not start:\n" + text.str());
         }
         std::remove(log.c_str());
+        if (!windowManager) return;
         wm_ = Process({"openbox", "--sm-disable"}, {"DISPLAY=" + display_});
         // Under load openbox may take many seconds to come up.
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
