@@ -24,6 +24,7 @@ namespace {
 struct BadText {
     std::string what, text;
 };
+void PrintTo(const BadText& t, std::ostream* out) { *out << t.what; }
 
 std::vector<BadText> badTexts() {
     std::vector<BadText> t = {
