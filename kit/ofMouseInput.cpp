@@ -24,10 +24,15 @@ void ofMouseInput::cursorMoved(double xPoints, double yPoints) {
     // Whole pixels, truncated toward zero, not clipped to the window.
     x_ = static_cast<float>(std::trunc(xPoints * ratio_));
     y_ = static_cast<float>(std::trunc(yPoints * ratio_));
+    if (enterPositionDue_) {
+        enterPositionDue_ = false;
+        return;
+    }
     report(buttonFlag_ ? ofMouseEventArgs::Dragged : ofMouseEventArgs::Moved, lastButton_);
 }
 
 void ofMouseInput::buttonChanged(int glfwButton, bool pressed) {
+    enterPositionDue_ = false;
     if (glfwButton < 0 || glfwButton > 7) return;
     const int button = kitButton(glfwButton);
     const uint8_t bit = uint8_t(1u << button);
@@ -50,6 +55,7 @@ void ofMouseInput::buttonChanged(int glfwButton, bool pressed) {
 }
 
 void ofMouseInput::scrolled(double dx, double dy) {
+    enterPositionDue_ = false;
     if (!events_) return;
     ofMouseEventArgs m;
     m.type = ofMouseEventArgs::Scrolled;
@@ -61,10 +67,16 @@ void ofMouseInput::scrolled(double dx, double dy) {
 }
 
 void ofMouseInput::entered(bool inside) {
+    // While a button is down the pointer is grabbed: an enter then comes
+    // from a drag coming back, and its position is the drag's.
+    enterPositionDue_ = inside && !glfwDown_;
     report(inside ? ofMouseEventArgs::Entered : ofMouseEventArgs::Exited, lastButton_);
 }
 
-void ofMouseInput::focusLost() { focusReleases_ = glfwDown_; }
+void ofMouseInput::focusLost() {
+    enterPositionDue_ = false;
+    focusReleases_ = glfwDown_;
+}
 
 void ofMouseInput::releaseHeldButtons() {
     for (int b = 0; b < 8; ++b) {

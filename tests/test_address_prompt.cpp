@@ -14,7 +14,6 @@
 
 #include "app_session.h"
 #include "udp_receiver.h"
-#include "x_session.h"
 
 namespace {
 
@@ -124,22 +123,30 @@ protected:
         x_.x("xdotool key Return");
     }
     // Moves the pointer to a fresh place in the program's window; the
-    // position message that `receiver` then gets. What earlier events sent
-    // there (the pointer entering the window again, say) is dropped first.
-    // Under load an earlier one may come later than that: messages are
-    // taken until the one for this place.
+    // position message for it must be the next datagram that `receiver`
+    // gets. A pointer outside the window moves in first: the place where
+    // it enters is where it rests for the program, and sends nothing.
     Datagram probe(UdpReceiver& receiver) {
-        receiver.drain(200);
         moves_ = (moves_ + 1) % 50;
         const int x = 100 + 4 * moves_, y = 250;
-        x_.x("xdotool mousemove --window " + window_ + " " + std::to_string(x) + " " + std::to_string(y));
+        const auto moveTo = [&](int toY) {
+            x_.x("xdotool mousemove --window " + window_ + " " + std::to_string(x) + " " + std::to_string(toY));
+        };
+        if (!pointerInWindow()) moveTo(y + 20);
+        moveTo(y);
         Datagram d;
-        while (receiver.receive(d, 10000)) {
-            if (isPositionAt(d, x, y)) return d;
-            EXPECT_TRUE(isPosition(d)) << "before the position message: " << hex(d);
+        if (!receiver.receive(d, 10000)) {
+            ADD_FAILURE() << "no position message for (" << x << ", " << y << ") arrived";
+            return d;
         }
-        ADD_FAILURE() << "no position message for (" << x << ", " << y << ") arrived";
+        EXPECT_TRUE(isPositionAt(d, x, y)) << "not the position message for (" << x << ", " << y << "): " << hex(d);
         return d;
+    }
+    bool pointerInWindow() {
+        const std::string where = x_.x("xdotool getmouselocation --shell").out;
+        int px = -1, py = -1;
+        std::sscanf(where.c_str(), "X=%d\nY=%d", &px, &py);
+        return xtest::windowContains(x_, window_, px, py);
     }
     // The sender now sends to `receiver`, from a socket other than the last one.
     void expectNewSocket(UdpReceiver& receiver) {

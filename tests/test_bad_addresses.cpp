@@ -25,6 +25,7 @@ struct BadText {
     std::string what, text;
     bool connects = true;  // false: no route from inside the namespace
 };
+void PrintTo(const BadText& t, std::ostream* out) { *out << t.what; }
 
 std::vector<BadText> badTexts() {
     std::vector<BadText> t = {

@@ -23,6 +23,8 @@ struct LayoutCase {
     float x, y;
     Cells expected;  // cell tops lie 11 rows above the baseline
 };
+// A failing case is named by its name, not by its bytes.
+void PrintTo(const LayoutCase& c, std::ostream* out) { *out << c.name; }
 
 class BitmapLayout : public ::testing::TestWithParam<LayoutCase> {};
 

@@ -61,6 +61,18 @@ struct Step {
     std::vector<Expected> sends;
 };
 
+// A plain move from outside: the place where the pointer enters the window
+// is where it rests for the program, so only the move after it sends.
+Step comeBackIn(const std::string& what) {
+    return {what,
+            [](const AppSession& a) {
+                return a.moveTo(kLowerRight.x, kLowerRight.y) && a.moveTo(kLastPixel.x, kLastPixel.y);
+            },
+            {position(kLastPixel, 0)}};
+}
+
+// Each step starts where the one before left the pointer; the first where
+// the pointer rested as the window showed, near its centre.
 std::vector<Step> traffic() {
     auto move = [](const Place& p) { return [p](const AppSession& a) { return a.moveTo(p.x, p.y); }; };
     return {
@@ -85,12 +97,14 @@ std::vector<Step> traffic() {
          {button(1), button(0), button(1), button(0)}},
         {"scroll wheel", [](const AppSession& a) { return a.click(4) && a.click(5) && a.click(6); }, {}},
         {"move outside", [](const AppSession& a) { return a.moveTo(650, 180) && a.moveTo(250, 450); }, {}},
-        {"drag from outside in and out again",
+        comeBackIn("move back in"),
+        {"drag out, back in and out again",
          [](const AppSession& a) {
              return a.moveTo(kUpperLeft.x, kUpperLeft.y) && a.down(1) && a.moveTo(-30, -30) &&
                     a.moveTo(kLastPixel.x, kLastPixel.y) && a.moveTo(700, 500) && a.up(1);
          },
          {position(kUpperLeft, 0), button(1), position(kLastPixel, 1), button(0)}},
+        comeBackIn("move back in after the release outside"),
         {"two buttons, one released",
          [](const AppSession& a) {
              return a.moveTo(kCentre.x, kCentre.y) && a.down(1) && a.down(3) && a.up(3) &&
@@ -113,46 +127,45 @@ std::string describe(const std::vector<uint8_t>& bytes) {
     return out.str();
 }
 
+// The next datagrams are exactly `sends`, in order, then nothing for a while.
+void expectSends(UdpReceiver& receiver, const std::string& what, const std::vector<Expected>& sends) {
+    Datagram d;
+    for (std::size_t i = 0; i < sends.size(); ++i) {
+        ASSERT_TRUE(receiver.receive(d, 10000)) << what << ": datagram " << i << " missing";
+        EXPECT_EQ(describe(d.bytes), describe(hexBytes(sends[i].hex))) << what << ": datagram " << i;
+    }
+    for (const auto& extra : receiver.drain(150)) ADD_FAILURE() << what << ": unexpected " << describe(extra.bytes);
+}
+
 class MouseEndToEnd : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { x = std::make_unique<XSession>(); }
     static void TearDownTestSuite() { x.reset(); }
 
-    // Parks the pointer away from where the window will show, so nothing
-    // is sent before the first scripted move.
-    void SetUp() override { ASSERT_TRUE(AppSession::moveToScreen(*x, 1020, 760)); }
+    // The pointer rests where the window will show: the window manager
+    // centres it on the screen. Nothing may be sent for that.
+    void SetUp() override { ASSERT_TRUE(AppSession::moveToScreen(*x, kScreenCentreX, kScreenCentreY)); }
 
-    // Moves the pointer inside the window until `arrived` says a message
-    // came: the window is placed and the program handles input.
-    static bool waitForInput(const AppSession& app, const std::function<bool()>& arrived) {
-        for (int i = 0; i < 150; ++i) {
-            app.moveTo(kCentre.x + i % 2, kCentre.y);
-            if (xtest::waitUntil(arrived, 200)) return true;
-        }
-        return false;
+    // Starts the program and waits, without input, until its window is
+    // placed and active, with the pointer resting inside it.
+    static AppSession start() {
+        AppSession app(*x);
+        EXPECT_TRUE(app.waitActive()) << "the window did not become active";
+        EXPECT_TRUE(app.contains(kScreenCentreX, kScreenCentreY)) << "the window did not show under the pointer";
+        return app;
     }
 
+    static constexpr int kScreenCentreX = 512, kScreenCentreY = 384;  // of the 1024x768 screen
     // One X server for the suite; each test starts its own program.
     inline static std::unique_ptr<XSession> x;
 };
 
 TEST_F(MouseEndToEnd, EachStepSendsExactlyItsDatagramsInOrder) {
     UdpReceiver receiver{"127.0.0.1", 12345};
-    AppSession app(*x);
-    Datagram d;
-    ASSERT_TRUE(waitForInput(app, [&] { return receiver.receive(d, 0); }));
-    receiver.drain(500);
-    ASSERT_TRUE(app.moveTo(kCentre.x, kCentre.y));
-    receiver.drain(500);
-
+    const AppSession app = start();
     for (const Step& step : traffic()) {
         ASSERT_TRUE(step.act(app)) << step.what << ": xdotool failed";
-        for (std::size_t i = 0; i < step.sends.size(); ++i) {
-            ASSERT_TRUE(receiver.receive(d, 10000)) << step.what << ": datagram " << i << " missing";
-            EXPECT_EQ(describe(d.bytes), describe(hexBytes(step.sends[i].hex))) << step.what << ": datagram " << i;
-        }
-        const auto extra = receiver.drain(150);
-        for (const auto& e : extra) ADD_FAILURE() << step.what << ": unexpected " << describe(e.bytes);
+        expectSends(receiver, step.what, step.sends);
     }
 }
 
@@ -167,6 +180,16 @@ std::vector<std::string> lines(const std::string& path) {
     return out;
 }
 
+// Whether some socket of this network namespace is bound to UDP `port`.
+bool udpPortBound(uint16_t port) {
+    std::ifstream table("/proc/net/udp");
+    char local[16];
+    std::snprintf(local, sizeof local, ":%04X ", port);
+    for (std::string line; std::getline(table, line);)
+        if (line.find(local) != std::string::npos) return true;
+    return false;
+}
+
 TEST_F(MouseEndToEnd, AnIndependentOscParserReadsTheSameMessages) {
     const std::string dump = ::testing::TempDir() + "oscdump-mouse-" + std::to_string(::getpid()) + ".txt";
     xtest::Process oscdump({"oscdump", "-L", "12345"}, {}, dump);
@@ -174,27 +197,49 @@ TEST_F(MouseEndToEnd, AnIndependentOscParserReadsTheSameMessages) {
         std::string path;
         ~Remove() { std::remove(path.c_str()); }
     } removeDump{dump};
-    AppSession app(*x);
-    ASSERT_TRUE(waitForInput(app, [&] { return !lines(dump).empty(); }));
-    ASSERT_TRUE(app.moveTo(kCentre.x, kCentre.y));
-    // Whatever the moves so far sent is in the dump once it stays quiet.
-    std::size_t before = lines(dump).size();
-    for (int quiet = 0; quiet < 300; quiet += 50) {
-        xtest::sleepMs(50);
-        const std::size_t now = lines(dump).size();
-        if (now != before) quiet = 0;
-        before = now;
-    }
+    ASSERT_TRUE(xtest::waitUntil([] { return udpPortBound(12345); })) << "oscdump did not bind the port";
+    const AppSession app = start();
 
     std::vector<std::string> expected;
     for (const Step& step : traffic()) {
         ASSERT_TRUE(step.act(app)) << step.what << ": xdotool failed";
         for (const auto& e : step.sends) expected.push_back(e.line);
     }
-    xtest::waitUntil([&] { return lines(dump).size() >= before + expected.size(); }, 30000);
+    xtest::waitUntil([&] { return lines(dump).size() >= expected.size(); }, 30000);
     xtest::sleepMs(200);
-    const auto all = lines(dump);
-    EXPECT_EQ(std::vector<std::string>(all.begin() + before, all.end()), expected);
+    EXPECT_EQ(lines(dump), expected);
+}
+
+// The window showing under the resting pointer, and a window above it
+// going away, send nothing: a click made afterwards is the first thing to
+// arrive, and the next real move sends as usual.
+TEST_F(MouseEndToEnd, NothingIsSentForWhereThePointerRests) {
+    UdpReceiver receiver{"127.0.0.1", 12345};
+    const AppSession app = start();
+
+    expectSends(receiver, "the window showed under the pointer", {});
+    ASSERT_TRUE(app.click(1));
+    expectSends(receiver, "a click after the window showed", {button(1), button(0)});
+    ASSERT_TRUE(app.moveTo(kUpperLeft.x, kUpperLeft.y));
+    expectSends(receiver, "the first move", {position(kUpperLeft, 0)});
+
+    // Another window over ours; the pointer moves on it to a place above
+    // our centre and rests there while that window goes.
+    const auto [left, top] = app.origin();
+    xtest::Process other = x->start({"xlogo", "-geometry", "300x240+" + std::to_string(left + 100) + "+" +
+                                                               std::to_string(top + 60)});
+    const std::string otherWindow = xtest::waitForWindowOfClass(*x, "xlogo");
+    ASSERT_FALSE(otherWindow.empty());
+    ASSERT_TRUE(app.moveTo(kCentre.x, kCentre.y));
+    ASSERT_TRUE(xtest::windowContains(*x, otherWindow, left + kCentre.x, top + kCentre.y))
+        << "the other window is not under the pointer";
+    other.kill();
+    ASSERT_TRUE(xtest::waitUntil([&] { return x->x("xwininfo -id " + otherWindow + " >/dev/null 2>&1").code != 0; }));
+    expectSends(receiver, "the window above went away", {});
+    ASSERT_TRUE(app.click(1));
+    expectSends(receiver, "a click after the window above went away", {button(1), button(0)});
+    ASSERT_TRUE(app.moveTo(kLowerRight.x, kLowerRight.y));
+    expectSends(receiver, "the move after", {position(kLowerRight, 0)});
 }
 
 // Another window takes the focus while the left button is held: one 0 at
@@ -204,12 +249,7 @@ TEST_F(MouseEndToEnd, FocusLossReleasesTheHeldButtonOnce) {
     xtest::Process other = x->start({"xlogo", "-geometry", "100x100+900+640"});
     const std::string otherWindow = xtest::waitForWindowOfClass(*x, "xlogo");
     ASSERT_FALSE(otherWindow.empty());
-    AppSession app(*x);
-    Datagram d;
-    ASSERT_TRUE(waitForInput(app, [&] { return receiver.receive(d, 0); }));
-    ASSERT_TRUE(app.activate());
-    ASSERT_TRUE(app.moveTo(kCentre.x, kCentre.y));
-    receiver.drain(200);
+    const AppSession app = start();
 
     ASSERT_TRUE(app.down(1) && app.moveTo(kUpperLeft.x, kUpperLeft.y));
     ASSERT_TRUE(app.xdo("windowactivate --sync " + otherWindow));

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -202,6 +203,84 @@ TEST_F(MouseInputTest, ScrollAndCrossingAreTheirOwnEvents) {
     mouse.scrolled(0, 1);
     mouse.entered(true);
     EXPECT_EQ(events.log, (Log{"move 3,4", "exit", "scroll", "enter"}));
+}
+
+// GLFW on X11 reports each enter as the enter callback, then the cursor
+// position callback at the enter's position. With no button down that is
+// where the pointer rests (the window mapped or uncovered under it), not a
+// motion: it sends nothing, yet presses carry it.
+TEST_F(MouseInputTest, AnEntersPositionIsStoredButNotAMotion) {
+    mouse.entered(true);
+    mouse.cursorMoved(100, 50);
+    press(kLeft);
+    release(kLeft);
+    mouse.cursorMoved(101, 50);
+    mouse.entered(false);
+    mouse.entered(true);
+    mouse.cursorMoved(7, 8);
+    mouse.cursorMoved(9, 8);
+    EXPECT_EQ(events.log, (Log{"enter", "press 0 @100,50", "release 0 @100,50", "move 101,50", "exit", "enter",
+                               "move 9,8"}));
+}
+
+// While a button is down X grabs the pointer for the window, and an enter
+// is a drag coming back: its position is delivered like any other.
+TEST_F(MouseInputTest, ADragThatComesBackKeepsItsPositions) {
+    mouse.cursorMoved(125, 90);
+    press(kLeft);
+    mouse.entered(false);
+    mouse.cursorMoved(-30, -30);
+    mouse.entered(true);
+    mouse.cursorMoved(499, 359);
+    release(kLeft);
+    // Left still down after the right's release: plain moves, still grabbed.
+    press(kLeft);
+    press(kRight);
+    release(kRight);
+    mouse.entered(false);
+    mouse.entered(true);
+    mouse.cursorMoved(250, 180);
+    EXPECT_EQ(events.log, (Log{"move 125,90", "press 0 @125,90", "exit", "drag -30,-30 b0", "enter",
+                               "drag 499,359 b0", "release 0 @499,359", "press 0 @499,359", "press 2 @499,359",
+                               "release 2 @499,359", "exit", "enter", "move 250,180"}));
+}
+
+// The button the dialog released is up for GLFW too once the focus has
+// gone, so the window coming back under the resting pointer sends nothing.
+TEST_F(MouseInputTest, TheDialogClosingOverTheRestingPointerSendsNothing) {
+    mouse.cursorMoved(160, 150);
+    press(kLeft);
+    mouse.releaseHeldButtons();
+    loseFocus({kLeft});
+    mouse.entered(false);
+    mouse.entered(true);
+    mouse.cursorMoved(161, 150);
+    release(kLeft);
+    EXPECT_EQ(events.log, (Log{"move 160,150", "press 0 @160,150", "release 0 @160,150", "exit", "enter",
+                               "release 0 @161,150"}));
+}
+
+// GLFW drops an enter's position equal to the last one it reported. Then
+// whatever GLFW reports next is not that position, and is delivered.
+TEST_F(MouseInputTest, AnEnterWithoutItsPositionHoldsNothingBack) {
+    const std::vector<std::pair<const char*, std::function<void()>>> next = {
+        {"the poll ends", [&] { mouse.pollEnded(); }},
+        {"a press", [&] {
+             press(kLeft);
+             release(kLeft);
+         }},
+        {"a scroll", [&] { mouse.scrolled(0, 1); }},
+        {"a leave and nothing more", [&] { mouse.entered(false); }},
+        {"the focus goes", [&] { loseFocus({}); }},
+    };
+    for (const auto& [what, act] : next) {
+        mouse.cursorMoved(20, 30);
+        mouse.entered(true);
+        act();
+        events.log.clear();
+        mouse.cursorMoved(21, 30);
+        EXPECT_EQ(events.log, (Log{"move 21,30"})) << "after " << what;
+    }
 }
 
 TEST_F(MouseInputTest, NothingDeliveredWithoutEvents) {

@@ -25,6 +25,7 @@ struct Signal {
     int number;
     const char* name;
 };
+void PrintTo(const Signal& s, std::ostream* out) { *out << "SIG" << s.name; }
 
 class TerminationSignal : public ::testing::TestWithParam<Signal> {
 protected:

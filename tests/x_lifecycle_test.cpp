@@ -113,6 +113,7 @@ struct End {
     std::function<void(XSession&, Process&, const std::string&)> trigger;
     int runStatus;
 };
+void PrintTo(const End& e, std::ostream* out) { *out << e.name; }
 
 class Ends : public Lifecycle, public ::testing::WithParamInterface<End> {};
 

@@ -42,6 +42,21 @@ inline std::string waitForWindowOfClass(const XSession& x, const std::string& wi
     return id;
 }
 
+// A number from xwininfo's report, after `name`.
+inline int xwininfoField(const std::string& info, const std::string& name) {
+    const auto at = info.find(name);
+    if (at == std::string::npos) throw std::runtime_error("xwininfo: no " + name);
+    return std::stoi(info.substr(at + name.size()));
+}
+
+// Whether a screen position lies strictly inside the window `id`.
+inline bool windowContains(const XSession& x, const std::string& id, int screenX, int screenY) {
+    const std::string info = x.x("xwininfo -id " + id).out;
+    const int left = xwininfoField(info, "Absolute upper-left X:"), top = xwininfoField(info, "Absolute upper-left Y:");
+    return screenX > left && screenY > top && screenX < left + xwininfoField(info, "Width:") &&
+           screenY < top + xwininfoField(info, "Height:");
+}
+
 class AppSession {
 public:
     // Starts the program in `x` and waits for its window; throws when none
@@ -61,7 +76,7 @@ public:
     // The screen position of the content's top-left corner, read afresh.
     std::pair<int, int> origin() const {
         const std::string info = x_.x("xwininfo -id " + window_).out;
-        return {field(info, "Absolute upper-left X:"), field(info, "Absolute upper-left Y:")};
+        return {xwininfoField(info, "Absolute upper-left X:"), xwininfoField(info, "Absolute upper-left Y:")};
     }
 
     // Moves the pointer to (x, y) relative to the content (negative or
@@ -86,13 +101,16 @@ public:
     // Makes the window the active one again (after another took the focus).
     bool activate() const { return xdo("windowactivate --sync " + window_); }
 
-private:
-    static int field(const std::string& text, const std::string& name) {
-        const auto at = text.find(name);
-        if (at == std::string::npos) throw std::runtime_error("xwininfo: no " + name);
-        return std::stoi(text.substr(at + name.size()));
+    // Waits until the window manager has placed the window and made it the
+    // active one, without any input to the program.
+    bool waitActive(int timeoutMs = 30000) const {
+        return waitUntil([&] { return trim(x_.x("xdotool getactivewindow 2>/dev/null").out) == window_; }, timeoutMs);
     }
 
+    // Whether the screen position lies strictly inside the content.
+    bool contains(int screenX, int screenY) const { return windowContains(x_, window_, screenX, screenY); }
+
+private:
     const XSession& x_;
     Process process_;
     std::string window_;
