@@ -211,7 +211,10 @@ void ofAppGLFWWindow::waitEvents(double seconds) {
     endOfDispatch();
 }
 
-void ofAppGLFWWindow::endOfDispatch() { keys_.flush(); }
+void ofAppGLFWWindow::endOfDispatch() {
+    keys_.flush();
+    mouse_.pollEnded();
+}
 
 double ofAppGLFWWindow::getTime() const { return glfwGetTime(); }
 

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app_session.h"
 #include "udp_receiver.h"
@@ -30,7 +31,7 @@ uint32_t word(const Datagram& d, std::size_t at) {
     const auto* b = d.bytes.data() + at;
     return uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | uint32_t(b[3]);
 }
-int lastInt(const Datagram& d) { return int(word(d, d.bytes.size() - 4)); }
+int lastInt(const Datagram& d) { return d.bytes.size() < 4 ? -1 : int(word(d, d.bytes.size() - 4)); }
 float floatAt(const Datagram& d, std::size_t at) {
     const uint32_t w = word(d, at);
     float f;
@@ -338,10 +339,12 @@ TEST_F(AddressPrompt, AFailedNewTargetEndsTheRunAndDrivesNoOtherArm) {
     ASSERT_NE(status, -1) << "the program kept running";
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "wait status " << status;
     expectSilent(defaultTarget_, "to the old target");
+    // The program's own lines (a sanitizer build adds its statistics).
     std::ifstream err(errPath_);
-    std::stringstream text;
-    text << err.rdbuf();
-    EXPECT_EQ(text.str(), "[ error ] ofxOscSender: unable to connect udp socket\n");
+    std::vector<std::string> logged;
+    for (std::string line; std::getline(err, line);)
+        if (line.rfind("[", 0) == 0) logged.push_back(line);
+    EXPECT_EQ(logged, std::vector<std::string>{"[ error ] ofxOscSender: unable to connect udp socket"});
 }
 
 // A kiosk session: one X client, no window manager. The dialog still comes
@@ -370,10 +373,18 @@ TEST(AddressPromptAlone, TheDialogTakesTheKeyboardWithoutAWindowManager) {
         return trim(x.x(std::string("xdotool search --onlyvisible --name '^") + kQuestion + "$' 2>/dev/null").out).empty();
     })) << "the dialog did not close";
     EXPECT_TRUE(xtest::waitUntil([&] { return focused() == window; })) << "the window did not get the keyboard back";
+    // Where the server counts this move as the pointer coming back in (the
+    // dialog went from over it), its first place is the crossing's and
+    // sends nothing; the next one sends.
     x.x("xdotool mousemove --window " + window + " 100 100");
+    x.x("xdotool mousemove --window " + window + " 120 100");
     Datagram d;
-    ASSERT_TRUE(otherTarget.receive(d, 10000)) << "nothing reached the new target";
-    EXPECT_TRUE(isPositionAt(d, 100, 100));
+    do {
+        ASSERT_TRUE(otherTarget.receive(d, 10000)) << "nothing reached the new target";
+        if (!isPositionAt(d, 120, 100)) {
+            EXPECT_TRUE(isPositionAt(d, 100, 100)) << hex(d);
+        }
+    } while (!isPositionAt(d, 120, 100));
 }
 
 }  // namespace
