@@ -151,13 +151,8 @@ TEST_F(MainLoopTest, NoWindowMeansTheRunEndsAtOnce) {
     EXPECT_EQ(window.log, (std::vector<std::string>{"connect", "setup", "disconnect", "destructor"}));
 }
 
-TEST_F(MainLoopTest, ClearsToTheStoredBackground) {
-    window.gl.setBackgroundColor({220 / 255.f, 220 / 255.f, 200 / 255.f, 1});
-    window.script = {[](FakeWindow& w) { w.events->notifyKeyPressed(27); }};
-    run();
-    EXPECT_FLOAT_EQ(window.lastBackground.r, 220 / 255.f);
-    EXPECT_FLOAT_EQ(window.lastBackground.b, 200 / 255.f);
-}
+// Each frame's clear to the stored background is checked on the real window,
+// pixel by pixel, by the text display tests.
 
 }  // namespace
 

@@ -11,11 +11,15 @@
 #include <functional>
 #include <sstream>
 
+#include "app_session.h"
+#include "udp_receiver.h"
 #include "x_session.h"
+#include "xwd_image.h"
 
 namespace {
 
 using xtest::Process;
+using xtest::ScratchFile;
 using xtest::XSession;
 
 std::string programPath() {
@@ -54,15 +58,14 @@ protected:
 
     // Starts `path`, waits for its window and returns its id.
     std::string start(const std::string& path, std::vector<std::string> env = {}) {
-        out = outPath();
-        program = session->start({path}, out, out + ".err", std::move(env));
+        program = session->start({path}, out.path(), err.path(), std::move(env));
         return session->waitForWindow(program.pid());
     }
 public:
     // Of this process: another build's tests may run at the same time.
     static std::string outPath() { return ::testing::TempDir() + "probe-out-" + std::to_string(::getpid()) + ".txt"; }
 protected:
-    std::string output() { return slurp(out) + slurp(out + ".err"); }
+    std::string output() { return slurp(out.path()) + slurp(err.path()); }
     // Waits until the program has drawn a few frames (its window is up).
     bool waitForLine(const std::string& line, int timeoutMs = 60000) {
         for (int t = 0; t < timeoutMs; t += 20) {
@@ -74,8 +77,8 @@ protected:
     }
 
     static XSession* session;
-    Process program;
-    std::string out;
+    ScratchFile out{outPath()}, err{outPath() + ".err"};
+    Process program;  // stopped before its files go
 };
 
 XSession* Lifecycle::session = nullptr;
@@ -159,8 +162,7 @@ TEST_F(Lifecycle, EscapeKeyInTheRealProgramEndsWithZero) {
 }
 
 TEST_F(Lifecycle, SignalDuringSetupRunsNoPassAndNeverShowsTheWindow) {
-    out = outPath();
-    program = session->start({probePath()}, out, out + ".err", {"PROBE_SETUP_DELAY_MS=1500"});
+    program = session->start({probePath()}, out.path(), err.path(), {"PROBE_SETUP_DELAY_MS=1500"});
     ASSERT_TRUE(waitForLine("setup-begin visible=0"));
     program.signal(SIGTERM);
     EXPECT_TRUE(exitedWithZero(program.wait()));
@@ -168,11 +170,52 @@ TEST_F(Lifecycle, SignalDuringSetupRunsNoPassAndNeverShowsTheWindow) {
                                                          "ofRunApp 15", "socket-closed 1"}));
 }
 
+// What the program shows and sends for the same input, with and without
+// arguments: its window's size, names and picture, and the datagrams.
+struct Seen {
+    std::string geometry, names;
+    xtest::Image picture;
+    std::vector<std::string> sent;  // in hex
+};
+
+Seen runWith(XSession& session, const std::vector<std::string>& arguments) {
+    Seen seen;
+    UdpReceiver receiver(RAKE_REMOTE_DEFAULT_TARGET, 12345);
+    xtest::AppSession app(session, "", "", arguments);
+    EXPECT_TRUE(app.waitActive());
+    // From a place inside, so the entry rule does not depend on where the pointer was.
+    EXPECT_TRUE(app.moveTo(250, 180));
+    receiver.drain();
+    EXPECT_TRUE(app.moveTo(125, 90));
+    EXPECT_TRUE(app.click(1));
+    EXPECT_TRUE(app.moveTo(375, 270));
+    for (const Datagram& d : receiver.drain()) {
+        std::string hex;
+        for (const uint8_t byte : d.bytes) hex += "0123456789ABCDEF"[byte >> 4], hex += "0123456789ABCDEF"[byte & 15];
+        seen.sent.push_back(hex);
+    }
+    seen.geometry = session.x("xdotool getwindowgeometry " + app.window() + " | grep Geometry").out;
+    seen.names = session.x("xprop -id " + app.window() + " _NET_WM_NAME WM_NAME WM_CLASS").out;
+    seen.picture = xtest::captureWindow(session, app.window());
+    app.process().signal(SIGINT);
+    EXPECT_TRUE(exitedWithZero(app.process().wait()));
+    return seen;
+}
+
 TEST_F(Lifecycle, ArgumentsChangeNothing) {
-    program = session->start({programPath(), "--fullscreen", "-h", "10.0.0.1"});
-    ASSERT_FALSE(session->waitForWindow(program.pid()).empty());
-    program.signal(SIGINT);
-    EXPECT_TRUE(exitedWithZero(program.wait()));
+    const Seen plain = runWith(*session, {});
+    ASSERT_EQ(plain.sent.size(), 4u) << "a move, a press, a release, a move";
+    for (const auto& arguments : std::vector<std::vector<std::string>>{
+             {"--fullscreen", "-h", "10.0.0.1"}, {"10.0.0.1", "12346"}, {"--geometry", "800x600", "-display", ":0"}}) {
+        const Seen seen = runWith(*session, arguments);
+        const std::string with = "with " + ::testing::PrintToString(arguments);
+        EXPECT_EQ(seen.geometry, plain.geometry) << with;
+        EXPECT_EQ(seen.names, plain.names) << with;
+        EXPECT_TRUE(seen.picture.width == plain.picture.width && seen.picture.height == plain.picture.height &&
+                    seen.picture.pixels == plain.picture.pixels)
+            << with;
+        EXPECT_EQ(seen.sent, plain.sent) << with;
+    }
 }
 
 // The window or the connection to the X server taken away from under the
@@ -188,8 +231,9 @@ class WindowTakenAway : public ::testing::TestWithParam<TakenAway> {};
 
 TEST_P(WindowTakenAway, EndsWithOneErrorLineAndStatusOne) {
     XSession x;  // of its own: some cases end the server
-    const std::string out = Lifecycle::outPath() + "." + GetParam().name;
-    Process program = x.start({probePath()}, out, out + ".err");
+    const ScratchFile outFile(Lifecycle::outPath() + "." + GetParam().name), errFile(outFile.path() + ".err");
+    const std::string& out = outFile.path();
+    Process program = x.start({probePath()}, out, errFile.path());
     const std::string id = x.waitForWindow(program.pid());
     ASSERT_FALSE(id.empty());
     GetParam().act(x, id);
@@ -200,8 +244,6 @@ TEST_P(WindowTakenAway, EndsWithOneErrorLineAndStatusOne) {
     EXPECT_EQ(err[0].rfind("[ error ] ofAppGLFWWindow: ", 0), 0u) << err[0];
     const auto said = lines(slurp(out));
     EXPECT_EQ(std::count(said.begin(), said.end(), "destructor"), GetParam().orderlyEnd ? 1 : 0) << slurp(out);
-    std::remove(out.c_str());
-    std::remove((out + ".err").c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -216,7 +258,8 @@ INSTANTIATE_TEST_SUITE_P(
 // With no display the window library cannot start: both failures are
 // logged and the run ends at once, with a failing status.
 TEST(NoDisplay, LogsTheFailuresAndEndsAtOnceWithStatusOne) {
-    const std::string err = ::testing::TempDir() + "nodisplay-" + std::to_string(::getpid()) + ".err";
+    const ScratchFile errFile(::testing::TempDir() + "nodisplay-" + std::to_string(::getpid()) + ".err");
+    const std::string& err = errFile.path();
     Process p({"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", programPath()}, {}, "", err);
     const int status = p.wait(30000);
     EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 1) << "wait status " << status;

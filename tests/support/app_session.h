@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "x_session.h"
 
@@ -59,10 +60,12 @@ inline bool windowContains(const XSession& x, const std::string& id, int screenX
 
 class AppSession {
 public:
-    // Starts the program in `x` and waits for its window; throws when none
-    // shows up. Its output goes to the given files ("" for none).
-    explicit AppSession(const XSession& x, const std::string& stdoutPath = "", const std::string& stderrPath = "")
-        : x_(x), process_(x.start({programPath()}, stdoutPath, stderrPath)) {
+    // Starts the program in `x` (with `arguments` on its command line) and
+    // waits for its window; throws when none shows up. Its output goes to
+    // the given files ("" for none).
+    explicit AppSession(const XSession& x, const std::string& stdoutPath = "", const std::string& stderrPath = "",
+                        const std::vector<std::string>& arguments = {})
+        : x_(x), process_(x.start(commandLine(arguments), stdoutPath, stderrPath)) {
         window_ = x.waitForWindow(process_.pid());
         if (window_.empty()) throw std::runtime_error("the program's window did not show");
     }
@@ -111,6 +114,12 @@ public:
     bool contains(int screenX, int screenY) const { return windowContains(x_, window_, screenX, screenY); }
 
 private:
+    static std::vector<std::string> commandLine(const std::vector<std::string>& arguments) {
+        std::vector<std::string> argv{programPath()};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        return argv;
+    }
+
     const XSession& x_;
     Process process_;
     std::string window_;

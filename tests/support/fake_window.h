@@ -45,10 +45,7 @@ public:
     }
     bool closeRequested() const override { return close; }
     void setCloseRequested(bool c) override { close = c; }
-    void beginFrame() override {
-        lastBackground = gl.background;
-        log.push_back("clear");
-    }
+    void beginFrame() override { log.push_back("clear"); }
     void swapBuffers() override {
         log.push_back("swap");
         clock += swapSeconds;
@@ -77,7 +74,6 @@ public:
     ofCoreEvents* events = nullptr;
     bool visible = false, destroyed = false, close = false, gone = false;
     FakeRenderer gl;
-    ofFloatColor lastBackground;
     std::vector<std::string> log;
     // script[n] runs during the n-th poll; onPoll during every poll.
     std::vector<std::function<void(FakeWindow&)>> script;

@@ -20,12 +20,21 @@ OUR_DIRS = ("src", "kit", "addons")
 
 
 def isolated_tests(build_dir):
-    out = subprocess.run(["ctest", "--show-only=json-v1", "-LE", "soak"], cwd=build_dir,
-                         capture_output=True, text=True, check=True).stdout
+    """Each isolated test's name, command, environment and directory."""
+    # ctest writes its log even for --show-only: run it from a directory of
+    # its own that includes the build's tests, so the build's log stays.
+    with tempfile.TemporaryDirectory(prefix="rake-memcheck-list-") as listing:
+        with open(os.path.join(listing, "CTestTestfile.cmake"), "w") as f:
+            f.write('subdirs("%s")\n' % build_dir.replace("\\", "/").replace('"', '\\"'))
+        out = subprocess.run(["ctest", "--show-only=json-v1", "-LE", "soak"], cwd=listing,
+                             capture_output=True, text=True, check=True).stdout
     for test in json.loads(out).get("tests", []):
         command = test.get("command") or []
-        if command and command[0].endswith("netns-run.sh"):
-            yield test["name"], command
+        if not command or not command[0].endswith("netns-run.sh"):
+            continue
+        properties = {p["name"]: p["value"] for p in test.get("properties", [])}
+        env = dict(v.split("=", 1) for v in properties.get("ENVIRONMENT", []))
+        yield test["name"], command, env, properties.get("WORKING_DIRECTORY", build_dir)
 
 
 def our_frame(frame, source_dir):
@@ -34,10 +43,12 @@ def our_frame(frame, source_dir):
 
 
 def findings(report, source_dir):
+    """Findings in our code and in the system's only; None for a report that
+    cannot be read (valgrind killed before it wrote the report out)."""
     try:
         root = ET.parse(report).getroot()
     except ET.ParseError:
-        return [], []  # a process that ended before valgrind closed its report
+        return None
     ours, theirs = [], []
     for error in root.iter("error"):
         kind = error.findtext("kind") or ""
@@ -54,27 +65,37 @@ def findings(report, source_dir):
 def main():
     build_dir, source_dir, program = (os.path.abspath(a) for a in sys.argv[1:4])
     reports = tempfile.mkdtemp(prefix="rake-memcheck-")
-    env = dict(os.environ, RAKE_REMOTE=os.path.join(source_dir, "tests/support/memcheck.sh"),
-               RAKE_MEMCHECK_PROGRAM=program, RAKE_MEMCHECK_DIR=reports, LP_NUM_THREADS="1")
+    memcheck = dict(RAKE_REMOTE=os.path.join(source_dir, "tests/support/memcheck.sh"),
+                    RAKE_MEMCHECK_PROGRAM=program, RAKE_MEMCHECK_DIR=reports)
     failed = []
-    for name, command in isolated_tests(build_dir):
-        print(f"--- {name} under memcheck", flush=True)
-        if subprocess.run(command, cwd=build_dir, env=env).returncode != 0:
+    for name, command, test_env, directory in isolated_tests(build_dir):
+        # The test's own environment (RAKE_PROBE, say), the program swapped for memcheck.
+        env = {**os.environ, **test_env, **memcheck}
+        run = subprocess.run(command, cwd=directory, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                             text=True, errors="replace")
+        print(f"{'passed' if run.returncode == 0 else 'FAILED'}: {name} under memcheck", flush=True)
+        if run.returncode != 0:
+            print(run.stdout, flush=True)
             failed.append(name)
-    ours, theirs = [], []
+    ours, theirs, unreadable = [], [], []
     files = sorted(glob.glob(os.path.join(reports, "memcheck-*.xml")))
     for report in files:
-        o, t = findings(report, source_dir)
-        ours += o
-        theirs += t
+        found = findings(report, source_dir)
+        if found is None:
+            unreadable.append(os.path.basename(report))
+            continue
+        ours += found[0]
+        theirs += found[1]
     print(f"\n{len(files)} runs of the program under memcheck")
     print(f"{len(theirs)} findings inside the system's libraries only (not ours)")
     for text in ours:
         print("IN OUR CODE: " + text)
     print(f"{len(ours)} definite leaks or memory errors in our own code")
+    if unreadable:
+        print(f"{len(unreadable)} reports unreadable (the program was killed): " + ", ".join(unreadable))
     if failed:
         print("tests that failed under memcheck: " + ", ".join(failed))
-    if ours or failed or not files:
+    if ours or unreadable or failed or not files:
         print("reports kept in " + reports)
         return 1
     shutil.rmtree(reports)

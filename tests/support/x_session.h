@@ -4,9 +4,10 @@
 // Also: starting the program in it, and running X tools against it.
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,7 +28,7 @@ namespace xtest {
 
 inline void sleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
-// A child process started with posix_spawn; killed when dropped.
+// A child process started with posix_spawn; stopped when dropped.
 class Process {
 public:
     Process() = default;
@@ -101,8 +102,13 @@ public:
         }
         return status_;
     }
-    void kill() {
+    // Asks the process to end (SIGTERM) so it can clean up after itself (an
+    // X server its socket, valgrind its report), and waits for it; SIGKILL
+    // only when it is still there after graceMs.
+    void kill(int graceMs = 20000) {
         if (pid_ <= 0) return;
+        ::kill(pid_, SIGTERM);
+        if (wait(graceMs) != -1) return;
         ::kill(pid_, SIGKILL);
         int st;
         ::waitpid(pid_, &st, 0);
@@ -112,6 +118,20 @@ public:
 private:
     pid_t pid_ = -1;
     int status_ = -1;
+};
+
+// A path for a file a test makes, removed when dropped (also when the test
+// fails). Drop it after the process that writes it.
+class ScratchFile {
+public:
+    explicit ScratchFile(std::string path) : path_(std::move(path)) {}
+    ~ScratchFile() { std::remove(path_.c_str()); }
+    ScratchFile(const ScratchFile&) = delete;
+    ScratchFile& operator=(const ScratchFile&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
 };
 
 // The output of a shell command, with its exit code.
@@ -148,9 +168,11 @@ public:
             int fds[2];
             if (::pipe(fds) != 0) throw std::runtime_error("pipe");
             log = "/tmp/rake-remote-xvfb-" + std::to_string(::getpid()) + ".log";
+            // The abstract socket only: no file in /tmp/.X11-unix, and with
+            // -displayfd no lock file either.
             xvfb_ = Process({"Xvfb", ":" + std::to_string(number_), "-displayfd", std::to_string(fds[1]), "-screen",
                              "0", std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten", "tcp",
-                             "-noreset"},
+                             "-nolisten", "unix", "-noreset"},
                             {}, "", log);
             ::close(fds[1]);
             std::string number;
@@ -163,6 +185,8 @@ public:
             std::ifstream in(log);
             std::stringstream text;
             text << in.rdbuf();
+            std::remove(log.c_str());
+            releaseClaim();
             throw std::runtime_error("Xvfb did not start:\n" + text.str());
         }
         std::remove(log.c_str());
@@ -176,7 +200,7 @@ public:
     ~XSession() {
         wm_.kill();
         xvfb_.kill();
-        if (claim_ >= 0) ::close(claim_);
+        releaseClaim();
     }
     XSession(const XSession&) = delete;
     XSession& operator=(const XSession&) = delete;
@@ -214,34 +238,56 @@ private:
     // one display 0, and servers sharing a number race on files named by
     // it (the compiled keymap). The number is claimed here instead, with a
     // lock that ends with this process, past any that a server already holds.
+    // What other X servers left in /tmp says nothing here: ours listen on
+    // their namespace's abstract socket alone.
     void claimDisplayNumber() {
-        if (claim_ >= 0) ::close(claim_);
-        claim_ = -1;
+        releaseClaim();
         // Numbers 100 to 1999, from one that differs by process (after the
         // last one tried, on a retry).
         const auto next = [](int n) { return 100 + (n - 99) % 1900; };
         for (int n = number_ ? next(number_) : 100 + ::getpid() % 1900, tries = 0; tries < 1900; ++tries, n = next(n)) {
-            const std::string num = std::to_string(n);
-            if (::access(("/tmp/.X" + num + "-lock").c_str(), F_OK) == 0 ||
-                ::access(("/tmp/.X11-unix/X" + num).c_str(), F_OK) == 0)
-                continue;
-            const int fd = ::open(("/tmp/.rake-remote-display-" + num + ".lock").c_str(),
-                                  O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+            const std::string path = "/tmp/.rake-remote-display-" + std::to_string(n) + ".lock";
+            const int fd = lockFile(path);
             if (fd < 0) continue;
-            if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-                claim_ = fd;
-                number_ = n;
-                return;
-            }
-            ::close(fd);
+            claim_ = fd;
+            claimPath_ = path;
+            number_ = n;
+            return;
         }
         throw std::runtime_error("no free X display number");
+    }
+
+    // The locked file at `path`, or -1 while another process holds it. A
+    // holder removes the file before it lets go, so a lock won on a file
+    // that is no longer at the path is worth nothing: then it tries again.
+    static int lockFile(const std::string& path) {
+        for (;;) {
+            const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+            if (fd < 0) return -1;
+            if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+                ::close(fd);
+                return -1;
+            }
+            struct stat held {}, named {};
+            if (::fstat(fd, &held) == 0 && ::stat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+                held.st_ino == named.st_ino)
+                return fd;
+            ::close(fd);
+        }
+    }
+
+    void releaseClaim() {
+        if (claim_ < 0) return;
+        ::unlink(claimPath_.c_str());  // still locked: no one can take the number meanwhile
+        ::close(claim_);
+        claim_ = -1;
     }
 
     Process xvfb_;
     Process wm_;
     std::string display_;
     int claim_ = -1;
+    std::string claimPath_;
     int number_ = 0;
 };
 
