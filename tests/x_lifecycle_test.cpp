@@ -181,19 +181,22 @@ struct Seen {
 Seen runWith(XSession& session, const std::vector<std::string>& arguments) {
     Seen seen;
     UdpReceiver receiver(RAKE_REMOTE_DEFAULT_TARGET, 12345);
+    // The window shows under the resting pointer (the window manager centres
+    // it), which sends nothing; then a move, a click and a move inside.
+    EXPECT_TRUE(xtest::AppSession::moveToScreen(session, 512, 384));
     xtest::AppSession app(session, "", "", arguments);
     EXPECT_TRUE(app.waitActive());
-    // From a place inside, so the entry rule does not depend on where the pointer was.
-    EXPECT_TRUE(app.moveTo(250, 180));
-    receiver.drain();
     EXPECT_TRUE(app.moveTo(125, 90));
     EXPECT_TRUE(app.click(1));
     EXPECT_TRUE(app.moveTo(375, 270));
-    for (const Datagram& d : receiver.drain()) {
+    const auto record = [&](const Datagram& d) {
         std::string hex;
         for (const uint8_t byte : d.bytes) hex += "0123456789ABCDEF"[byte >> 4], hex += "0123456789ABCDEF"[byte & 15];
         seen.sent.push_back(hex);
-    }
+    };
+    Datagram d;
+    for (int i = 0; i < 4 && receiver.receive(d, 10000); ++i) record(d);  // slow under valgrind
+    for (const Datagram& extra : receiver.drain()) record(extra);
     seen.geometry = session.x("xdotool getwindowgeometry " + app.window() + " | grep Geometry").out;
     seen.names = session.x("xprop -id " + app.window() + " _NET_WM_NAME WM_NAME WM_CLASS").out;
     seen.picture = xtest::captureWindow(session, app.window());
