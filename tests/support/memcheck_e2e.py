@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Runs every isolated test of the build once with the program under
 valgrind's memcheck (memcheck.sh in place of RAKE_REMOTE), then fails on a
-definite leak or a memory error whose stack passes through our own code
-(src/, kit/, addons/). Leaks wholly inside the system's libraries (Mesa,
-GLFW, GTK, fontconfig) are listed but do not fail.
+failed test, a definite leak or a memory error whose stack passes through
+our own code (src/, kit/, addons/), or a report valgrind could not finish.
+Findings wholly inside the system's libraries (Mesa, GLFW, GTK, fontconfig)
+are counted but do not fail.
 
 Usage: memcheck_e2e.py BUILD_DIR SOURCE_DIR PROGRAM
 """
@@ -64,7 +65,10 @@ def findings(report, source_dir):
 
 def main():
     build_dir, source_dir, program = (os.path.abspath(a) for a in sys.argv[1:4])
-    reports = tempfile.mkdtemp(prefix="rake-memcheck-")
+    # In the build, where a failed run's reports stay to be read.
+    reports = os.path.join(build_dir, "memcheck-reports")
+    shutil.rmtree(reports, ignore_errors=True)
+    os.makedirs(reports)
     memcheck = dict(RAKE_REMOTE=os.path.join(source_dir, "tests/support/memcheck.sh"),
                     RAKE_MEMCHECK_PROGRAM=program, RAKE_MEMCHECK_DIR=reports)
     failed = []

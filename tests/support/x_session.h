@@ -157,6 +157,67 @@ inline std::string trim(std::string s) {
     return s;
 }
 
+// Each test binary runs in a network namespace of its own, where X's
+// abstract sockets are private too: Xvfb's own search then hands every one
+// display 0, and servers sharing a number race on files named by it (the
+// compiled keymap). A number is claimed here instead, with a lock that ends
+// with its holder, past any that another holds. What other X servers left
+// in /tmp says nothing here: ours listen on their namespace's abstract
+// socket alone. The lock file goes with the claim.
+class DisplayClaim {
+public:
+    DisplayClaim() = default;
+    ~DisplayClaim() { release(); }
+    DisplayClaim(const DisplayClaim&) = delete;
+    DisplayClaim& operator=(const DisplayClaim&) = delete;
+
+    // Claims a number from 100 to 1999: first one that differs by process,
+    // then on from the last one claimed.
+    int take() {
+        release();
+        const auto next = [](int n) { return 100 + (n - 99) % 1900; };
+        for (int n = number_ ? next(number_) : 100 + ::getpid() % 1900, tries = 0; tries < 1900; ++tries, n = next(n)) {
+            const std::string path = "/tmp/.rake-remote-display-" + std::to_string(n) + ".lock";
+            fd_ = lockFile(path);
+            if (fd_ < 0) continue;
+            path_ = path;
+            return number_ = n;
+        }
+        throw std::runtime_error("no free X display number");
+    }
+
+    void release() {
+        if (fd_ < 0) return;
+        ::unlink(path_.c_str());  // still locked: no one can take the number meanwhile
+        ::close(fd_);
+        fd_ = -1;
+    }
+
+private:
+    // The locked file at `path`, or -1 while another process holds it. A
+    // holder removes the file before it lets go, so a lock won on a file
+    // that is no longer at the path is worth nothing: then it tries again.
+    static int lockFile(const std::string& path) {
+        for (;;) {
+            const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+            if (fd < 0) return -1;
+            if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+                ::close(fd);
+                return -1;
+            }
+            struct stat held {}, named {};
+            if (::fstat(fd, &held) == 0 && ::stat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+                held.st_ino == named.st_ino)
+                return fd;
+            ::close(fd);
+        }
+    }
+
+    int fd_ = -1;
+    std::string path_;
+    int number_ = 0;
+};
+
 // Xvfb on a display number of its own, then openbox once it answers
 // (none with windowManager false: a kiosk session, one client alone).
 class XSession {
@@ -164,13 +225,13 @@ public:
     explicit XSession(int width = 1024, int height = 768, bool windowManager = true) {
         std::string log;
         for (int attempt = 0; attempt < 5 && display_.empty(); ++attempt) {
-            claimDisplayNumber();
+            const int claimed = claim_.take();
             int fds[2];
             if (::pipe(fds) != 0) throw std::runtime_error("pipe");
             log = "/tmp/rake-remote-xvfb-" + std::to_string(::getpid()) + ".log";
             // The abstract socket only: no file in /tmp/.X11-unix, and with
             // -displayfd no lock file either.
-            xvfb_ = Process({"Xvfb", ":" + std::to_string(number_), "-displayfd", std::to_string(fds[1]), "-screen",
+            xvfb_ = Process({"Xvfb", ":" + std::to_string(claimed), "-displayfd", std::to_string(fds[1]), "-screen",
                              "0", std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten", "tcp",
                              "-nolisten", "unix", "-noreset"},
                             {}, "", log);
@@ -186,7 +247,6 @@ public:
             std::stringstream text;
             text << in.rdbuf();
             std::remove(log.c_str());
-            releaseClaim();
             throw std::runtime_error("Xvfb did not start:\n" + text.str());
         }
         std::remove(log.c_str());
@@ -200,7 +260,6 @@ public:
     ~XSession() {
         wm_.kill();
         xvfb_.kill();
-        releaseClaim();
     }
     XSession(const XSession&) = delete;
     XSession& operator=(const XSession&) = delete;
@@ -233,62 +292,10 @@ public:
     }
 
 private:
-    // Each test binary runs in a network namespace of its own, where X's
-    // abstract sockets are private too: Xvfb's own search then hands every
-    // one display 0, and servers sharing a number race on files named by
-    // it (the compiled keymap). The number is claimed here instead, with a
-    // lock that ends with this process, past any that a server already holds.
-    // What other X servers left in /tmp says nothing here: ours listen on
-    // their namespace's abstract socket alone.
-    void claimDisplayNumber() {
-        releaseClaim();
-        // Numbers 100 to 1999, from one that differs by process (after the
-        // last one tried, on a retry).
-        const auto next = [](int n) { return 100 + (n - 99) % 1900; };
-        for (int n = number_ ? next(number_) : 100 + ::getpid() % 1900, tries = 0; tries < 1900; ++tries, n = next(n)) {
-            const std::string path = "/tmp/.rake-remote-display-" + std::to_string(n) + ".lock";
-            const int fd = lockFile(path);
-            if (fd < 0) continue;
-            claim_ = fd;
-            claimPath_ = path;
-            number_ = n;
-            return;
-        }
-        throw std::runtime_error("no free X display number");
-    }
-
-    // The locked file at `path`, or -1 while another process holds it. A
-    // holder removes the file before it lets go, so a lock won on a file
-    // that is no longer at the path is worth nothing: then it tries again.
-    static int lockFile(const std::string& path) {
-        for (;;) {
-            const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-            if (fd < 0) return -1;
-            if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-                ::close(fd);
-                return -1;
-            }
-            struct stat held {}, named {};
-            if (::fstat(fd, &held) == 0 && ::stat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
-                held.st_ino == named.st_ino)
-                return fd;
-            ::close(fd);
-        }
-    }
-
-    void releaseClaim() {
-        if (claim_ < 0) return;
-        ::unlink(claimPath_.c_str());  // still locked: no one can take the number meanwhile
-        ::close(claim_);
-        claim_ = -1;
-    }
-
+    DisplayClaim claim_;  // given up after the server has gone
     Process xvfb_;
     Process wm_;
     std::string display_;
-    int claim_ = -1;
-    std::string claimPath_;
-    int number_ = 0;
 };
 
 }  // namespace xtest
