@@ -117,19 +117,25 @@ gboolean onFocusIn(GtkWidget* dialog, GdkEvent*, gpointer data) {
     return FALSE;
 }
 
+void serveWhatIsPending(const Gtk& g) {
+    while (g.gtk_events_pending()) g.gtk_main_iteration_do(FALSE);
+}
+
 // What was copied from the field stays with a clipboard manager, if one
 // runs; GTK gives the selections up while it still serves its connection,
 // since nobody does once the dialog has closed and another program's paste
-// would stall. The server has taken the release when this returns, and
-// every request it sent before is answered.
+// would stall. The server has taken the release when this returns. GTK
+// leaves a request unanswered once it owns nothing: those already here are
+// served first.
 void releaseSelections(const Gtk& g, GtkWidget* dialog) {
+    serveWhatIsPending(g);
     for (GdkAtom selection : {GDK_SELECTION_CLIPBOARD, GDK_SELECTION_PRIMARY}) {
         GtkClipboard* clipboard = g.gtk_clipboard_get(selection);
         g.gtk_clipboard_store(clipboard);
         g.gtk_clipboard_clear(clipboard);
     }
     g.gdk_display_sync(g.gtk_widget_get_display(dialog));
-    while (g.gtk_events_pending()) g.gtk_main_iteration_do(FALSE);
+    serveWhatIsPending(g);
 }
 
 }  // namespace
@@ -158,7 +164,7 @@ std::string ofSystemTextBoxDialog(std::string question, std::string text) {
     std::string result = ok ? std::string(g->gtk_entry_get_text(GTK_ENTRY(field))) : text;
     releaseSelections(*g, dialog);
     g->gtk_widget_destroy(dialog);
-    while (g->gtk_events_pending()) g->gtk_main_iteration_do(FALSE);  // let the dialog's window go
+    serveWhatIsPending(*g);  // let the dialog's window go
 
     if (window) window->endModal();
     return result;

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app_session.h"
@@ -461,12 +462,25 @@ TEST_F(AddressPrompt, InputToTheProgramsWindowWhileTheDialogIsOpenIsDropped) {
 TEST_F(AddressPrompt, WhatWasCopiedFromTheFieldDoesNotHoldUpAnotherProgramsPaste) {
     openDialog();
     EXPECT_EQ(fieldText(), kDefaultTargetAddress);
+    // Another program pastes again and again while the dialog closes, and
+    // at once after: each paste is answered (empty once the selection is
+    // given up), none left to time out, however late the program gives it up.
+    const std::string paste = "timeout 5 xclip -o -selection ";
+    const std::string pasteBoth = "for s in clipboard primary; do " + x_.env() + paste +
+                                  "$s >/dev/null 2>&1; [ $? -eq 124 ] && echo $s; done; ";
+    std::string stalled;
+    std::thread paster([&] {
+        stalled = x_.x("while [ -n \"$(xdotool search --onlyvisible --name '^" + std::string(kQuestion) +
+                       "$' 2>/dev/null)\" ]; do " + pasteBoth + "done; for i in 1 2 3 4 5; do " + pasteBoth + "done")
+                      .out;
+    });
+    sleepMs(100);
     x_.x("xdotool key Escape");
+    paster.join();
     expectDialogClosed();
-    // Nobody serves the dialog's connection any more: the selection is given
-    // up, and a paste is answered (empty) rather than left to time out.
-    EXPECT_NE(x_.x("timeout 5 xclip -o -selection clipboard >/dev/null 2>&1").code, 124);
-    EXPECT_NE(x_.x("timeout 5 xclip -o -selection primary >/dev/null 2>&1").code, 124);
+    EXPECT_EQ(stalled, "") << "pastes that waited 5 s";
+    EXPECT_NE(x_.x(paste + "clipboard >/dev/null 2>&1").code, 124);
+    EXPECT_NE(x_.x(paste + "primary >/dev/null 2>&1").code, 124);
 }
 
 // A new target the sender cannot connect to (no route inside this
