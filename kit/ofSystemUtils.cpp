@@ -27,7 +27,7 @@ namespace {
     F(gdk_event_new) F(gdk_event_free) F(gdk_event_set_device) F(gtk_main_do_event) F(g_object_ref)            \
     F(gdk_keymap_get_for_display) F(gdk_keymap_translate_keyboard_state) F(gdk_keymap_add_virtual_modifiers)   \
     F(gdk_x11_keymap_get_group_for_state) F(gdk_x11_keymap_key_is_modifier) F(gdk_display_get_default_seat)    \
-    F(gdk_seat_get_keyboard)
+    F(gdk_seat_get_keyboard) F(gdk_window_add_filter) F(gdk_window_remove_filter)
 
 struct Gtk {
 #define OF_GTK_POINTER(name) decltype(&::name) name = nullptr;
@@ -91,7 +91,8 @@ void typeInto(const Gtk& g, GtkWidget* dialog, const ofTypedKey& key) {
     GdkDisplay* display = g.gtk_widget_get_display(dialog);
     GdkKeymap* keymap = g.gdk_keymap_get_for_display(display);
     GdkEvent* e = g.gdk_event_new(key.pressed ? GDK_KEY_PRESS : GDK_KEY_RELEASE);
-    e->key.window = static_cast<GdkWindow*>((g.g_object_ref)(window));  // the event's own (glib's macro of the name is bypassed)
+    // The event's own reference, freed with it (parenthesised: glib has a macro by that name).
+    e->key.window = static_cast<GdkWindow*>((g.g_object_ref)(window));
     e->key.time = guint32(key.time);
     e->key.hardware_keycode = guint16(key.keycode);
     e->key.group = guint8(g.gdk_x11_keymap_get_group_for_state(keymap, key.state));
@@ -121,21 +122,40 @@ void serveWhatIsPending(const Gtk& g) {
     while (g.gtk_events_pending()) g.gtk_main_iteration_do(FALSE);
 }
 
+// GTK leaves a request for a selection it has given up unanswered, and its
+// requestor would wait: while the selections go, every request is refused
+// here, as the server itself refuses one for a selection nobody owns.
+GdkFilterReturn refuseSelectionRequests(GdkXEvent* xevent, GdkEvent*, gpointer) {
+    const XEvent* e = static_cast<const XEvent*>(xevent);
+    if (e->type != SelectionRequest) return GDK_FILTER_CONTINUE;
+    const XSelectionRequestEvent& request = e->xselectionrequest;
+    XEvent refusal{};
+    refusal.xselection.type = SelectionNotify;
+    refusal.xselection.display = request.display;
+    refusal.xselection.requestor = request.requestor;
+    refusal.xselection.selection = request.selection;
+    refusal.xselection.target = request.target;
+    refusal.xselection.property = None;
+    refusal.xselection.time = request.time;
+    XSendEvent(request.display, request.requestor, False, NoEventMask, &refusal);
+    return GDK_FILTER_REMOVE;
+}
+
 // What was copied from the field stays with a clipboard manager, if one
 // runs; GTK gives the selections up while it still serves its connection,
 // since nobody does once the dialog has closed and another program's paste
-// would stall. The server has taken the release when this returns. GTK
-// leaves a request unanswered once it owns nothing: those already here are
-// served first.
+// would stall. The server has taken the release when this returns, and
+// every request it sent before is answered.
 void releaseSelections(const Gtk& g, GtkWidget* dialog) {
     serveWhatIsPending(g);
-    for (GdkAtom selection : {GDK_SELECTION_CLIPBOARD, GDK_SELECTION_PRIMARY}) {
-        GtkClipboard* clipboard = g.gtk_clipboard_get(selection);
-        g.gtk_clipboard_store(clipboard);
-        g.gtk_clipboard_clear(clipboard);
-    }
+    GtkClipboard* clipboards[] = {g.gtk_clipboard_get(GDK_SELECTION_CLIPBOARD),
+                                  g.gtk_clipboard_get(GDK_SELECTION_PRIMARY)};
+    for (GtkClipboard* clipboard : clipboards) g.gtk_clipboard_store(clipboard);
+    g.gdk_window_add_filter(nullptr, refuseSelectionRequests, nullptr);
+    for (GtkClipboard* clipboard : clipboards) g.gtk_clipboard_clear(clipboard);
     g.gdk_display_sync(g.gtk_widget_get_display(dialog));
     serveWhatIsPending(g);
+    g.gdk_window_remove_filter(nullptr, refuseSelectionRequests, nullptr);
 }
 
 }  // namespace
@@ -153,7 +173,8 @@ std::string ofSystemTextBoxDialog(std::string question, std::string text) {
                              G_CONNECT_AFTER);
 
     // The dialog takes the focus: what is held in our window counts as
-    // released, and our window hears nothing until the answer.
+    // released, and our window hears nothing until the answer; what is
+    // typed to it before the dialog has the keyboard is the dialog's.
     ofAppBaseWindow* window = ofGetCurrentWindow();
     if (window) window->beginModal(g->gdk_x11_window_get_xid(g->gtk_widget_get_window(dialog)));
     g->gtk_widget_show_all(dialog);

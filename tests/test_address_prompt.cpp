@@ -441,8 +441,8 @@ TEST_F(AddressPrompt, InputToTheProgramsWindowWhileTheDialogIsOpenIsDropped) {
     const std::string dialog = openDialog();
     // The pointer over the program's window: moves, a click, the wheel, a right drag.
     const auto places = uncoveredPlaces(dialog, 4);
-    x_.x("xdotool" + movesOver({places[0], places[1]}) + " click 1 click 4 mousedown 3" + movesOver({places[2], places[3]}) +
-         " mouseup 3");
+    x_.x("xdotool" + movesOver({places[0], places[1]}) + " click 1 click 4 mousedown 3" +
+         movesOver({places[2], places[3]}) + " mouseup 3");
     // Keys typed into the program's window itself: "a", then Escape.
     x_.x("xdotool windowfocus --sync " + window_ + " key a Escape");
     expectSilent(defaultTarget_, "while the dialog is open");
@@ -466,21 +466,25 @@ TEST_F(AddressPrompt, WhatWasCopiedFromTheFieldDoesNotHoldUpAnotherProgramsPaste
     // at once after: each paste is answered (empty once the selection is
     // given up), none left to time out, however late the program gives it up.
     const std::string paste = "timeout 5 xclip -o -selection ";
-    const std::string pasteBoth = "for s in clipboard primary; do " + x_.env() + paste +
-                                  "$s >/dev/null 2>&1; [ $? -eq 124 ] && echo $s; done; ";
-    std::string stalled;
+    // One line per paste: the selection and xclip's status (124: timed out).
+    const std::string pasteBoth =
+        "for s in clipboard primary; do " + x_.env() + paste + "$s >/dev/null 2>&1; echo $s $?; done; ";
+    std::string pastes;
     std::thread paster([&] {
-        stalled = x_.x("while [ -n \"$(xdotool search --onlyvisible --name '^" + std::string(kQuestion) +
-                       "$' 2>/dev/null)\" ]; do " + pasteBoth + "done; for i in 1 2 3 4 5; do " + pasteBoth + "done")
-                      .out;
+        pastes = xtest::run("{ while [ -n \"$(" + x_.env() + "xdotool search --onlyvisible --name '^" +
+                            std::string(kQuestion) + "$' 2>/dev/null)\" ]; do " + pasteBoth +
+                            "done; for i in 1 2 3 4 5; do " + pasteBoth + "done; } 2>&1")
+                     .out;
     });
     sleepMs(100);
     x_.x("xdotool key Escape");
     paster.join();
     expectDialogClosed();
-    EXPECT_EQ(stalled, "") << "pastes that waited 5 s";
-    EXPECT_NE(x_.x(paste + "clipboard >/dev/null 2>&1").code, 124);
-    EXPECT_NE(x_.x(paste + "primary >/dev/null 2>&1").code, 124);
+    std::istringstream lines(pastes);
+    int answered = 0;
+    for (std::string selection, status; lines >> selection >> status; ++answered)
+        EXPECT_NE(status, "124") << "a paste of the " << selection << " waited 5 s";
+    EXPECT_GE(answered, 10) << pastes;
 }
 
 // A new target the sender cannot connect to (no route inside this
@@ -529,7 +533,8 @@ TEST(AddressPromptAlone, EveryDialogTakesTheKeyboardWithoutAWindowManager) {
         x.x(std::string("xdotool type ") + address);
         x.x("xdotool key Return");
         ASSERT_TRUE(xtest::waitUntil([&] { return dialogShown().empty(); })) << "the dialog did not close";
-        EXPECT_TRUE(xtest::waitUntil([&] { return focused() == window; })) << "the window did not get the keyboard back";
+        EXPECT_TRUE(xtest::waitUntil([&] { return focused() == window; }))
+            << "the window did not get the keyboard back";
         // Where the server counts this move as the pointer coming back in
         // (the dialog went from over it), its first place is the crossing's
         // and sends nothing; the next one sends.
