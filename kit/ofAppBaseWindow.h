@@ -3,9 +3,20 @@
 // window implements it; tests put a scripted window in its place to check
 // the loop's order.
 
+#include <vector>
+
 #include "ofBaseRenderer.h"
 
 class ofCoreEvents;
+
+// A key event as the window system reported it to a window: the X
+// keycode, modifier state and time.
+struct ofTypedKey {
+    bool pressed = false;
+    unsigned keycode = 0;
+    unsigned state = 0;
+    unsigned long time = 0;
+};
 
 class ofAppBaseWindow {
 public:
@@ -53,8 +64,13 @@ public:
     // A modal dialog is taking the focus (`dialog`: its native window on
     // the same display, 0 when not known): every button and key still held
     // is reported released once, and input to this window is dropped from
-    // now until endModal.
+    // now until endModal, pointer input at once, keys once the dialog has
+    // taken them (takeTypeAhead).
     virtual void beginModal(unsigned long dialog) = 0;
+    // The dialog has the keyboard: the keys typed to this window since the
+    // dialog was asked for, in order, for the dialog to handle as its own.
+    // The window hears no more keys until endModal.
+    virtual std::vector<ofTypedKey> takeTypeAhead() { return {}; }
     // The dialog has closed: input again, front and focused.
     virtual void endModal() = 0;
 };

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include <string>
+#include <vector>
 
 #include "ofCoreEvents.h"
 #include "ofLog.h"
@@ -69,8 +70,45 @@ double refreshPeriodAt(int centreX, int centreY) {
 }
 
 // What X reports as input to a window: none of it reaches us during a modal dialog.
-constexpr long kInputEvents = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
-                              PointerMotionMask | ButtonMotionMask | EnterWindowMask | LeaveWindowMask;
+constexpr long kKeyEvents = KeyPressMask | KeyReleaseMask;
+constexpr long kPointerEvents =
+    ButtonPressMask | ButtonReleaseMask | PointerMotionMask | ButtonMotionMask | EnterWindowMask | LeaveWindowMask;
+constexpr long kInputEvents = kKeyEvents | kPointerEvents;
+
+// Which queued events a search of Xlib's queue takes: those of these masks
+// for this window.
+struct QueuedInput {
+    Window window;
+    long mask;
+};
+
+Bool isQueuedInput(Display*, XEvent* e, XPointer arg) {
+    const auto* want = reinterpret_cast<const QueuedInput*>(arg);
+    if (e->xany.window != want->window) return False;
+    switch (e->type) {
+        case KeyPress: return (want->mask & KeyPressMask) != 0;
+        case KeyRelease: return (want->mask & KeyReleaseMask) != 0;
+        case ButtonPress:
+        case ButtonRelease:
+        case MotionNotify:
+        case EnterNotify:
+        case LeaveNotify: return (want->mask & kPointerEvents) != 0;
+        default: return False;
+    }
+}
+
+// Selects `mask` on `window` and takes the input of `taken` that the server
+// sent it before out of Xlib's queue, in order: what is queued now was
+// made before this moment.
+std::vector<XEvent> selectAndTake(Display* display, Window window, long mask, long taken) {
+    XSelectInput(display, window, mask);
+    XSync(display, False);
+    QueuedInput want{window, taken};
+    std::vector<XEvent> events;
+    XEvent e;
+    while (XCheckIfEvent(display, &e, isQueuedInput, reinterpret_cast<XPointer>(&want))) events.push_back(e);
+    return events;
+}
 
 }  // namespace
 
@@ -229,15 +267,33 @@ void ofAppGLFWWindow::beginModal(unsigned long dialog) {
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(display, ours, &attributes)) return;
     modalMask_ = attributes.your_event_mask;
-    XSelectInput(display, ours, modalMask_ & ~kInputEvents);
-    // From here on the server sends us no input; what it sent before is
-    // now in GLFW's queue, and the rest of this poll still dispatches it.
-    XSync(display, False);
+    // A press's grab keeps the mask of its moment: a button held into the
+    // dialog would still move and release here.
+    XUngrabPointer(display, CurrentTime);
+    // Keys stay selected until the dialog has the keyboard: what is typed
+    // before then is the dialog's (takeTypeAhead). The pointer input queued
+    // behind the key that opened the dialog is dropped.
+    selectAndTake(display, ours, modalMask_ & ~kPointerEvents, kPointerEvents);
+}
+
+std::vector<ofTypedKey> ofAppGLFWWindow::takeTypeAhead() {
+    std::vector<ofTypedKey> keys;
+    if (!window_ || modalMask_ < 0) return keys;
+    for (const XEvent& e :
+         selectAndTake(glfwGetX11Display(), glfwGetX11Window(window_), modalMask_ & ~kInputEvents, kKeyEvents))
+        keys.push_back({e.type == KeyPress, e.xkey.keycode, e.xkey.state, e.xkey.time});
+    return keys;
 }
 
 void ofAppGLFWWindow::endModal() {
     if (!window_) return;
-    if (modalMask_ >= 0) XSelectInput(glfwGetX11Display(), glfwGetX11Window(window_), modalMask_);
+    if (modalMask_ >= 0) {
+        Display* display = glfwGetX11Display();
+        const Window ours = glfwGetX11Window(window_);
+        // Nothing made during the dialog is handled after it.
+        selectAndTake(display, ours, modalMask_ & ~kInputEvents, kInputEvents);
+        XSelectInput(display, ours, modalMask_);
+    }
     modalMask_ = -1;
     glfwShowWindow(window_);
     glfwFocusWindow(window_);

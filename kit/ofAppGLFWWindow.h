@@ -60,6 +60,7 @@ public:
     int getHeight() const override { return height_; }
     ofBaseRenderer* renderer() override { return renderer_.get(); }
     void beginModal(unsigned long dialog) override;
+    std::vector<ofTypedKey> takeTypeAhead() override;
     void endModal() override;
 
     int getPixelRatio() const { return ratio_; }

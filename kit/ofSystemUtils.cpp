@@ -22,8 +22,12 @@ namespace {
     F(gtk_entry_new) F(gtk_entry_set_text) F(gtk_entry_get_text) F(gtk_entry_set_activates_default)           \
     F(gtk_widget_set_size_request) F(gtk_container_add) F(gtk_widget_show_all) F(gtk_widget_grab_focus)       \
     F(gtk_widget_destroy) F(gtk_widget_realize) F(gtk_widget_get_window) F(gdk_x11_window_get_xid)             \
-    F(gtk_window_present) F(g_signal_connect_data) F(gtk_clipboard_get) F(gtk_clipboard_store)                \
-    F(gtk_clipboard_clear) F(gdk_display_sync) F(gtk_widget_get_display)
+    F(gtk_window_present_with_time) F(gdk_x11_get_server_time) F(g_signal_connect_data) F(gtk_clipboard_get)   \
+    F(gtk_clipboard_store) F(gtk_clipboard_clear) F(gdk_display_sync) F(gtk_widget_get_display)                 \
+    F(gdk_event_new) F(gdk_event_free) F(gdk_event_set_device) F(gtk_main_do_event) F(g_object_ref)            \
+    F(gdk_keymap_get_for_display) F(gdk_keymap_translate_keyboard_state) F(gdk_keymap_add_virtual_modifiers)   \
+    F(gdk_x11_keymap_get_group_for_state) F(gdk_x11_keymap_key_is_modifier) F(gdk_display_get_default_seat)    \
+    F(gdk_seat_get_keyboard) F(gdk_window_add_filter) F(gdk_window_remove_filter)
 
 struct Gtk {
 #define OF_GTK_POINTER(name) decltype(&::name) name = nullptr;
@@ -72,21 +76,86 @@ GtkWidget* newTextBoxDialog(const Gtk& g, const std::string& question, const std
 }
 
 // Once on screen the dialog takes the keyboard focus itself: with no window
-// manager nobody else would give it.
-gboolean onMapped(GtkWidget* dialog, GdkEvent*, gpointer g) {
-    static_cast<const Gtk*>(g)->gtk_window_present(GTK_WINDOW(dialog));
+// manager nobody else would give it. The request carries the server's time:
+// GTK's own choice, the last input it saw, is older than our window's focus
+// after an earlier dialog, and the server would ignore it.
+gboolean onMapped(GtkWidget* dialog, GdkEvent*, gpointer data) {
+    const Gtk& g = *static_cast<const Gtk*>(data);
+    g.gtk_window_present_with_time(GTK_WINDOW(dialog), g.gdk_x11_get_server_time(g.gtk_widget_get_window(dialog)));
     return FALSE;
 }
 
+// A key typed to our window, handed to the dialog as X would have given it.
+void typeInto(const Gtk& g, GtkWidget* dialog, const ofTypedKey& key) {
+    GdkWindow* window = g.gtk_widget_get_window(dialog);
+    GdkDisplay* display = g.gtk_widget_get_display(dialog);
+    GdkKeymap* keymap = g.gdk_keymap_get_for_display(display);
+    GdkEvent* e = g.gdk_event_new(key.pressed ? GDK_KEY_PRESS : GDK_KEY_RELEASE);
+    // The event's own reference, freed with it (parenthesised: glib has a macro by that name).
+    e->key.window = static_cast<GdkWindow*>((g.g_object_ref)(window));
+    e->key.time = guint32(key.time);
+    e->key.hardware_keycode = guint16(key.keycode);
+    e->key.group = guint8(g.gdk_x11_keymap_get_group_for_state(keymap, key.state));
+    GdkModifierType consumed = GdkModifierType(0);
+    e->key.keyval = GDK_KEY_VoidSymbol;
+    g.gdk_keymap_translate_keyboard_state(keymap, key.keycode, GdkModifierType(key.state), e->key.group,
+                                          &e->key.keyval, nullptr, nullptr, &consumed);
+    GdkModifierType virtualState = GdkModifierType(key.state & ~consumed);
+    g.gdk_keymap_add_virtual_modifiers(keymap, &virtualState);
+    e->key.state = key.state | virtualState;
+    e->key.is_modifier = g.gdk_x11_keymap_key_is_modifier(keymap, key.keycode);
+    g.gdk_event_set_device(e, g.gdk_seat_get_keyboard(g.gdk_display_get_default_seat(display)));
+    g.gtk_main_do_event(e);
+    g.gdk_event_free(e);
+}
+
+// The dialog has the keyboard: what was typed to our window since "a" is
+// the dialog's, before anything typed to it since.
+gboolean onFocusIn(GtkWidget* dialog, GdkEvent*, gpointer data) {
+    ofAppBaseWindow* window = ofGetCurrentWindow();
+    if (!window) return FALSE;
+    for (const ofTypedKey& key : window->takeTypeAhead()) typeInto(*static_cast<const Gtk*>(data), dialog, key);
+    return FALSE;
+}
+
+void serveWhatIsPending(const Gtk& g) {
+    while (g.gtk_events_pending()) g.gtk_main_iteration_do(FALSE);
+}
+
+// GTK leaves a request for a selection it has given up unanswered, and its
+// requestor would wait: while the selections go, every request is refused
+// here, as the server itself refuses one for a selection nobody owns.
+GdkFilterReturn refuseSelectionRequests(GdkXEvent* xevent, GdkEvent*, gpointer) {
+    const XEvent* e = static_cast<const XEvent*>(xevent);
+    if (e->type != SelectionRequest) return GDK_FILTER_CONTINUE;
+    const XSelectionRequestEvent& request = e->xselectionrequest;
+    XEvent refusal{};
+    refusal.xselection.type = SelectionNotify;
+    refusal.xselection.display = request.display;
+    refusal.xselection.requestor = request.requestor;
+    refusal.xselection.selection = request.selection;
+    refusal.xselection.target = request.target;
+    refusal.xselection.property = None;
+    refusal.xselection.time = request.time;
+    XSendEvent(request.display, request.requestor, False, NoEventMask, &refusal);
+    return GDK_FILTER_REMOVE;
+}
+
 // What was copied from the field stays with a clipboard manager, if one
-// runs; GTK gives the selections up, since nothing serves its connection
-// once the dialog has closed and another program's paste would stall.
-void releaseSelections(const Gtk& g) {
-    for (GdkAtom selection : {GDK_SELECTION_CLIPBOARD, GDK_SELECTION_PRIMARY}) {
-        GtkClipboard* clipboard = g.gtk_clipboard_get(selection);
-        g.gtk_clipboard_store(clipboard);
-        g.gtk_clipboard_clear(clipboard);
-    }
+// runs; GTK gives the selections up while it still serves its connection,
+// since nobody does once the dialog has closed and another program's paste
+// would stall. The server has taken the release when this returns, and
+// every request it sent before is answered.
+void releaseSelections(const Gtk& g, GtkWidget* dialog) {
+    serveWhatIsPending(g);
+    GtkClipboard* clipboards[] = {g.gtk_clipboard_get(GDK_SELECTION_CLIPBOARD),
+                                  g.gtk_clipboard_get(GDK_SELECTION_PRIMARY)};
+    for (GtkClipboard* clipboard : clipboards) g.gtk_clipboard_store(clipboard);
+    g.gdk_window_add_filter(nullptr, refuseSelectionRequests, nullptr);
+    for (GtkClipboard* clipboard : clipboards) g.gtk_clipboard_clear(clipboard);
+    g.gdk_display_sync(g.gtk_widget_get_display(dialog));
+    serveWhatIsPending(g);
+    g.gdk_window_remove_filter(nullptr, refuseSelectionRequests, nullptr);
 }
 
 }  // namespace
@@ -99,9 +168,13 @@ std::string ofSystemTextBoxDialog(std::string question, std::string text) {
     g->gtk_widget_realize(dialog);
     g->gdk_display_sync(g->gtk_widget_get_display(dialog));  // its window exists for our connection too
     g->g_signal_connect_data(dialog, "map-event", G_CALLBACK(onMapped), const_cast<Gtk*>(g), nullptr, GConnectFlags(0));
+    // After GTK's own handler, once the field has the focus within the dialog.
+    g->g_signal_connect_data(dialog, "focus-in-event", G_CALLBACK(onFocusIn), const_cast<Gtk*>(g), nullptr,
+                             G_CONNECT_AFTER);
 
     // The dialog takes the focus: what is held in our window counts as
-    // released, and our window hears nothing until the answer.
+    // released, and our window hears nothing until the answer; what is
+    // typed to it before the dialog has the keyboard is the dialog's.
     ofAppBaseWindow* window = ofGetCurrentWindow();
     if (window) window->beginModal(g->gdk_x11_window_get_xid(g->gtk_widget_get_window(dialog)));
     g->gtk_widget_show_all(dialog);
@@ -110,9 +183,9 @@ std::string ofSystemTextBoxDialog(std::string question, std::string text) {
     // Escape, the close button and any other end answer as Cancel does.
     const bool ok = g->gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_OK;
     std::string result = ok ? std::string(g->gtk_entry_get_text(GTK_ENTRY(field))) : text;
+    releaseSelections(*g, dialog);
     g->gtk_widget_destroy(dialog);
-    releaseSelections(*g);
-    while (g->gtk_events_pending()) g->gtk_main_iteration_do(FALSE);  // let the dialog's window go
+    serveWhatIsPending(*g);  // let the dialog's window go
 
     if (window) window->endModal();
     return result;

@@ -5,15 +5,17 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app_session.h"
+#include "instruction_picture.h"
+#include "ofApp.h"
 #include "udp_receiver.h"
 
 namespace {
@@ -32,18 +34,24 @@ uint32_t word(const Datagram& d, std::size_t at) {
     return uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | uint32_t(b[3]);
 }
 int lastInt(const Datagram& d) { return d.bytes.size() < 4 ? -1 : int(word(d, d.bytes.size() - 4)); }
-float floatAt(const Datagram& d, std::size_t at) {
-    const uint32_t w = word(d, at);
-    float f;
-    std::memcpy(&f, &w, sizeof f);
-    return f;
+// The position message for the pointer at (x, y) of the 500x360 window:
+// its floats 1 - y / height and x / width in single precision, as sent.
+std::vector<uint8_t> positionBytes(int x, int y, int drag) {
+    std::vector<uint8_t> b = hexBytes("2F6D6F7573652F706F736974696F6E00 2C666669 00000000");
+    const auto put = [&](uint32_t w) {
+        for (int shift = 24; shift >= 0; shift -= 8) b.push_back(uint8_t(w >> shift));
+    };
+    const auto bits = [](float f) {
+        uint32_t w;
+        std::memcpy(&w, &f, sizeof w);
+        return w;
+    };
+    put(bits(1.0f - float(y) / 360.0f));
+    put(bits(float(x) / 500.0f));
+    put(uint32_t(drag));
+    return b;
 }
-// A position message for the pointer at (x, y) of the 500x360 window: its
-// floats are 1 - y / height and x / width.
-bool isPositionAt(const Datagram& d, int x, int y) {
-    return isPosition(d) && std::fabs(floatAt(d, 24) - (1.0f - y / 360.0f)) < 1e-4f &&
-           std::fabs(floatAt(d, 28) - x / 500.0f) < 1e-4f;
-}
+bool isPositionAt(const Datagram& d, int x, int y, int drag = 0) { return d.bytes == positionBytes(x, y, drag); }
 std::string hex(const Datagram& d) {
     std::string out;
     for (uint8_t b : d.bytes) out += std::string(1, "0123456789ABCDEF"[b >> 4]) + "0123456789ABCDEF"[b & 15];
@@ -90,6 +98,9 @@ protected:
     // Types "a" in the program's window; the dialog's id once it has the focus.
     std::string openDialog() {
         x_.x("xdotool key a");
+        return waitForDialog();
+    }
+    std::string waitForDialog() {
         for (int waited = 0; waited < 10000; waited += 20, sleepMs(20)) {
             const std::string id = dialogWindow();
             if (!id.empty() && activeWindow() == id) return id;
@@ -159,8 +170,69 @@ protected:
         for (const Datagram& d : receiver.drain(300)) ADD_FAILURE() << "unexpected datagram " << what << ": " << hex(d);
     }
 
+    // Whether the window comes to show the four lines with `target` (so no
+    // dialog covers it any more).
+    ::testing::AssertionResult showsTarget(const std::string& target) {
+        const xtest::Image want = xtest::expectedPicture(500, 360, xtest::instructionLines(target));
+        xtest::Image got;
+        for (int waited = 0; waited < 10000; waited += 50, sleepMs(50))
+            if (xtest::samePicture(got = xtest::captureWindow(x_, window_), want)) break;
+        return xtest::samePicture(got, want) << " (expected \"Sending to " << target << "\")";
+    }
+    // The local port of the program's socket to the arm's port, 0 for none:
+    // the only connected one in this namespace.
+    static uint16_t senderPort() {
+        std::ifstream udp("/proc/net/udp");
+        std::string line;
+        std::getline(udp, line);
+        while (std::getline(udp, line)) {
+            unsigned slot, local, localPort, remote, remotePort;
+            if (std::sscanf(line.c_str(), " %u: %x:%x %x:%x", &slot, &local, &localPort, &remote, &remotePort) == 5 &&
+                remotePort == kArmPort)
+                return uint16_t(localPort);
+        }
+        return 0;
+    }
+    // Waits until the sender has been set up again (after a dialog whose
+    // coming and going the test need not see).
+    bool waitForNewSocket() {
+        const uint16_t old = port_;
+        if (!xtest::waitUntil([&] { return senderPort() != 0 && senderPort() != old; })) return false;
+        port_ = senderPort();
+        return true;
+    }
+    // Places in the program's window that the dialog, with its frame, leaves
+    // uncovered, spread over the window, in the window's coordinates.
+    std::vector<std::pair<int, int>> uncoveredPlaces(const std::string& dialog, std::size_t count) {
+        const std::string ours = x_.x("xwininfo -id " + window_).out, its = x_.x("xwininfo -id " + dialog).out;
+        const auto field = [](const std::string& info, const char* name) { return xtest::xwininfoField(info, name); };
+        int left = 0, right = 0, top = 0, bottom = 0;  // the frame's extents, none without a window manager
+        const std::string extents = x_.x("xprop -id " + dialog + " _NET_FRAME_EXTENTS").out;
+        if (const auto at = extents.find('='); at != std::string::npos)
+            std::sscanf(extents.c_str() + at + 1, "%d, %d, %d, %d", &left, &right, &top, &bottom);
+        const int originX = field(ours, "Absolute upper-left X:"), originY = field(ours, "Absolute upper-left Y:");
+        const int x0 = field(its, "Absolute upper-left X:") - left - originX;
+        const int y0 = field(its, "Absolute upper-left Y:") - top - originY;
+        const int x1 = x0 + field(its, "Width:") + left + right, y1 = y0 + field(its, "Height:") + top + bottom;
+        std::vector<std::pair<int, int>> all;
+        for (int y = 10; y < 360; y += 20)
+            for (int x = 10; x < 500; x += 20)
+                if (x < x0 - 2 || x > x1 + 2 || y < y0 - 2 || y > y1 + 2) all.emplace_back(x, y);
+        std::vector<std::pair<int, int>> some;
+        for (std::size_t i = 0; i < count && !all.empty(); ++i) some.push_back(all[i * all.size() / count]);
+        EXPECT_EQ(some.size(), count) << "the dialog covers the whole window";
+        return some;
+    }
+    // xdotool's arguments that move the pointer over these places, in order.
+    std::string movesOver(const std::vector<std::pair<int, int>>& places) {
+        std::string moves;
+        for (const auto& [x, y] : places)
+            moves += " mousemove --window " + window_ + " " + std::to_string(x) + " " + std::to_string(y);
+        return moves;
+    }
+
     xtest::XSession x_;
-    UdpReceiver defaultTarget_{"127.0.0.1", 12345};
+    UdpReceiver defaultTarget_{kDefaultTargetAddress, kArmPort};
     UdpReceiver otherTarget_{"127.0.0.2", 12345};
     xtest::Process app_;
     std::string window_, errPath_;
@@ -172,9 +244,10 @@ protected:
 TEST_F(AddressPrompt, TheAnswerBecomesTheTargetAndEveryAnswerOpensANewSocket) {
     // The dialog shows the current target; typing a new one and Return chooses OK.
     openDialog();
-    EXPECT_EQ(fieldText(), "127.0.0.1");
+    EXPECT_EQ(fieldText(), kDefaultTargetAddress);
     answer("127.0.0.2");
     expectDialogClosed();
+    EXPECT_TRUE(showsTarget("127.0.0.2"));
     expectNewSocket(otherTarget_);
     expectSilent(defaultTarget_, "to the old target");
 
@@ -254,7 +327,7 @@ TEST_F(AddressPrompt, AButtonHeldAsTheDialogOpensIsReleasedOnceToTheOldTarget) {
     do {
         ASSERT_TRUE(defaultTarget_.receive(d, 10000)) << "no drag to (160, 150)";
         EXPECT_TRUE(isPosition(d) && lastInt(d) == 1) << "not a drag: " << hex(d);
-    } while (!isPositionAt(d, 160, 150));
+    } while (!isPositionAt(d, 160, 150, 1));
 
     openDialog();
     // Held: exactly one release reaches the old target, and nothing else.
@@ -280,16 +353,82 @@ TEST_F(AddressPrompt, AButtonHeldAsTheDialogOpensIsReleasedOnceToTheOldTarget) {
     expectSilent(defaultTarget_, "to the old target");
 }
 
+// The server's grab from the press keeps the window's input of that moment:
+// a button held into the dialog, moved and released there, sends nothing
+// more, whether the dialog is cancelled or answered.
+TEST_F(AddressPrompt, AButtonHeldIntoTheDialogReplaysNothing) {
+    struct End {
+        const char* name;
+        std::string answer;  // "" for Escape
+        UdpReceiver& next;
+    };
+    for (const End& end : {End{"Escape", "", defaultTarget_}, End{"OK", "127.0.0.2", otherTarget_}}) {
+        SCOPED_TRACE(end.name);
+        probe(defaultTarget_);
+        x_.x("xdotool mousedown 1");
+        Datagram d;
+        ASSERT_TRUE(defaultTarget_.receive(d, 10000)) << "no press";
+        EXPECT_TRUE(isButton(d) && lastInt(d) == 1) << hex(d);
+        const std::string dialog = openDialog();
+        ASSERT_TRUE(defaultTarget_.receive(d, 10000)) << "no release as the dialog opened";
+        EXPECT_TRUE(isButton(d) && lastInt(d) == 0) << hex(d);
+
+        x_.x("xdotool" + movesOver(uncoveredPlaces(dialog, 5)) + " mouseup 1");
+        if (end.answer.empty())
+            x_.x("xdotool key Escape");
+        else
+            answer(end.answer);
+        expectDialogClosed();
+        expectSilent(defaultTarget_, "after the release at the opening");
+        expectSilent(otherTarget_, "for what was done during the dialog");
+        probe(end.next);
+    }
+}
+
+// What is typed right after "a", before the dialog is up (GTK loads with
+// the first one), goes to the dialog in order: the shown text replaced,
+// Return answering. For the first dialog and a later one.
+TEST_F(AddressPrompt, KeysTypedAheadOfTheDialogGoToIt) {
+    UdpReceiver typedTarget{"127.0.0.22", kArmPort};
+    struct Round {
+        std::string address;
+        UdpReceiver& target;
+    };
+    for (const Round& round : {Round{"127.0.0.22", typedTarget}, Round{"127.0.0.2", otherTarget_}}) {
+        SCOPED_TRACE(round.address);
+        // One burst (xdotool types a line feed as Linefeed, not Return).
+        x_.x("xdotool type --delay 40 'a" + round.address + "' && " + x_.env() + "xdotool key Return");
+        ASSERT_TRUE(showsTarget(round.address));
+        EXPECT_TRUE(waitForNewSocket()) << "the sender was not set up again";
+        EXPECT_EQ(dialogWindow(), "") << "the dialog is still open";
+        probe(round.target);
+    }
+    expectSilent(defaultTarget_, "to the first target");
+    EXPECT_TRUE(app_.running());
+}
+
+// Behind "a", before the first dialog is up: an Escape cancels the dialog,
+// not the run; pointer input is dropped, not sent after the dialog.
+TEST_F(AddressPrompt, InputQueuedBehindTheAGoesToTheDialogOrNowhere) {
+    x_.x("xdotool key a" + movesOver({{20, 20}, {480, 20}, {480, 340}, {20, 340}}) + " key Escape");
+    EXPECT_TRUE(waitForNewSocket()) << "the dialog was not cancelled";
+    EXPECT_TRUE(xtest::waitUntil([&] { return dialogWindow().empty(); })) << "the dialog is still open";
+    sleepMs(300);
+    EXPECT_TRUE(app_.running()) << "the Escape ended the program";
+    expectSilent(defaultTarget_, "for pointer input behind the \"a\"");
+    probe(defaultTarget_);
+}
+
 TEST_F(AddressPrompt, ATerminationSignalWaitsForTheAnswerThenEndsTheRun) {
-    openDialog();
+    const std::string dialog = openDialog();
     app_.signal(SIGTERM);
     sleepMs(300);
     EXPECT_TRUE(app_.running()) << "the signal ended the program under the dialog";
     EXPECT_NE(dialogWindow(), "") << "the signal closed the dialog";
 
-    // A move over the program's window while the dialog is open is no
-    // input of the program's: nothing goes out for it, before or after.
-    x_.x("xdotool mousemove --window " + window_ + " 20 20");
+    // Moves over the program's window while the dialog is open are no
+    // input of the program's: nothing goes out for them, before or after.
+    x_.x("xdotool" + movesOver(uncoveredPlaces(dialog, 3)));
     answer("127.0.0.2");
     const int status = app_.wait(60000);
     ASSERT_NE(status, -1) << "the program did not end after the answer";
@@ -300,9 +439,10 @@ TEST_F(AddressPrompt, ATerminationSignalWaitsForTheAnswerThenEndsTheRun) {
 
 TEST_F(AddressPrompt, InputToTheProgramsWindowWhileTheDialogIsOpenIsDropped) {
     const std::string dialog = openDialog();
-    // The pointer over the program's window: moves, a click, the wheel.
-    x_.x("xdotool mousemove --window " + window_ + " 200 200 mousemove --window " + window_ +
-         " 220 210 click 1 click 4");
+    // The pointer over the program's window: moves, a click, the wheel, a right drag.
+    const auto places = uncoveredPlaces(dialog, 4);
+    x_.x("xdotool" + movesOver({places[0], places[1]}) + " click 1 click 4 mousedown 3" +
+         movesOver({places[2], places[3]}) + " mouseup 3");
     // Keys typed into the program's window itself: "a", then Escape.
     x_.x("xdotool windowfocus --sync " + window_ + " key a Escape");
     expectSilent(defaultTarget_, "while the dialog is open");
@@ -321,13 +461,30 @@ TEST_F(AddressPrompt, InputToTheProgramsWindowWhileTheDialogIsOpenIsDropped) {
 
 TEST_F(AddressPrompt, WhatWasCopiedFromTheFieldDoesNotHoldUpAnotherProgramsPaste) {
     openDialog();
-    EXPECT_EQ(fieldText(), "127.0.0.1");
+    EXPECT_EQ(fieldText(), kDefaultTargetAddress);
+    // Another program pastes again and again while the dialog closes, and
+    // at once after: each paste is answered (empty once the selection is
+    // given up), none left to time out, however late the program gives it up.
+    const std::string paste = "timeout 5 xclip -o -selection ";
+    // One line per paste: the selection and xclip's status (124: timed out).
+    const std::string pasteBoth =
+        "for s in clipboard primary; do " + x_.env() + paste + "$s >/dev/null 2>&1; echo $s $?; done; ";
+    std::string pastes;
+    std::thread paster([&] {
+        pastes = xtest::run("{ while [ -n \"$(" + x_.env() + "xdotool search --onlyvisible --name '^" +
+                            std::string(kQuestion) + "$' 2>/dev/null)\" ]; do " + pasteBoth +
+                            "done; for i in 1 2 3 4 5; do " + pasteBoth + "done; } 2>&1")
+                     .out;
+    });
+    sleepMs(100);
     x_.x("xdotool key Escape");
+    paster.join();
     expectDialogClosed();
-    // Nobody serves the dialog's connection any more: the selection is given
-    // up, and a paste is answered (empty) rather than left to time out.
-    EXPECT_NE(x_.x("timeout 5 xclip -o -selection clipboard >/dev/null 2>&1").code, 124);
-    EXPECT_NE(x_.x("timeout 5 xclip -o -selection primary >/dev/null 2>&1").code, 124);
+    std::istringstream lines(pastes);
+    int answered = 0;
+    for (std::string selection, status; lines >> selection >> status; ++answered)
+        EXPECT_NE(status, "124") << "a paste of the " << selection << " waited 5 s";
+    EXPECT_GE(answered, 10) << pastes;
 }
 
 // A new target the sender cannot connect to (no route inside this
@@ -347,44 +504,51 @@ TEST_F(AddressPrompt, AFailedNewTargetEndsTheRunAndDrivesNoOtherArm) {
     EXPECT_EQ(logged, std::vector<std::string>{"[ error ] ofxOscSender: unable to connect udp socket"});
 }
 
-// A kiosk session: one X client, no window manager. The dialog still comes
-// up in front and takes the keyboard itself.
-TEST(AddressPromptAlone, TheDialogTakesTheKeyboardWithoutAWindowManager) {
+// A kiosk session: one X client, no window manager. Every dialog still
+// comes up in front and takes the keyboard itself.
+TEST(AddressPromptAlone, EveryDialogTakesTheKeyboardWithoutAWindowManager) {
     xtest::XSession x(1024, 768, false);
-    UdpReceiver otherTarget{"127.0.0.2", 12345};
     const char* program = std::getenv("RAKE_REMOTE");
     ASSERT_NE(program, nullptr);
     xtest::Process app = x.start({program});
     const std::string window = x.waitForWindow(app.pid());
     ASSERT_FALSE(window.empty());
     const auto focused = [&] { return trim(x.x("xdotool getwindowfocus 2>/dev/null").out); };
+    const auto dialogShown = [&] {
+        return trim(x.x(std::string("xdotool search --onlyvisible --name '^") + kQuestion + "$' 2>/dev/null").out);
+    };
     ASSERT_TRUE(xtest::waitUntil([&] { return focused() == window; })) << "the window did not get the keyboard";
 
-    x.x("xdotool key a");
-    std::string dialog;
-    ASSERT_TRUE(xtest::waitUntil([&] {
-        dialog = trim(x.x(std::string("xdotool search --onlyvisible --name '^") + kQuestion + "$' 2>/dev/null").out);
-        return !dialog.empty() && focused() == dialog;
-    })) << "the dialog did not take the keyboard";
-    x.x("xdotool key ctrl+a");
-    x.x("xdotool type 127.0.0.2");
-    x.x("xdotool key Return");
-    ASSERT_TRUE(xtest::waitUntil([&] {
-        return trim(x.x(std::string("xdotool search --onlyvisible --name '^") + kQuestion + "$' 2>/dev/null").out).empty();
-    })) << "the dialog did not close";
-    EXPECT_TRUE(xtest::waitUntil([&] { return focused() == window; })) << "the window did not get the keyboard back";
-    // Where the server counts this move as the pointer coming back in (the
-    // dialog went from over it), its first place is the crossing's and
-    // sends nothing; the next one sends.
-    x.x("xdotool mousemove --window " + window + " 100 100");
-    x.x("xdotool mousemove --window " + window + " 120 100");
-    Datagram d;
-    do {
-        ASSERT_TRUE(otherTarget.receive(d, 10000)) << "nothing reached the new target";
-        if (!isPositionAt(d, 120, 100)) {
-            EXPECT_TRUE(isPositionAt(d, 100, 100)) << hex(d);
-        }
-    } while (!isPositionAt(d, 120, 100));
+    int round = 0;
+    for (const char* address : {"127.0.0.2", "127.0.0.3", "127.0.0.4"}) {
+        SCOPED_TRACE(address);
+        UdpReceiver target{address, kArmPort};
+        x.x("xdotool key a");
+        std::string dialog;
+        ASSERT_TRUE(xtest::waitUntil([&] {
+            dialog = dialogShown();
+            return !dialog.empty() && focused() == dialog;
+        })) << "the dialog did not take the keyboard";
+        x.x("xdotool key ctrl+a");
+        x.x(std::string("xdotool type ") + address);
+        x.x("xdotool key Return");
+        ASSERT_TRUE(xtest::waitUntil([&] { return dialogShown().empty(); })) << "the dialog did not close";
+        EXPECT_TRUE(xtest::waitUntil([&] { return focused() == window; }))
+            << "the window did not get the keyboard back";
+        // Where the server counts this move as the pointer coming back in
+        // (the dialog went from over it), its first place is the crossing's
+        // and sends nothing; the next one sends.
+        const int x0 = 100 + 4 * round++;
+        x.x("xdotool mousemove --window " + window + " " + std::to_string(x0) + " 100");
+        x.x("xdotool mousemove --window " + window + " " + std::to_string(x0 + 20) + " 100");
+        Datagram d;
+        do {
+            ASSERT_TRUE(target.receive(d, 10000)) << "nothing reached the new target";
+            if (!isPositionAt(d, x0 + 20, 100)) {
+                EXPECT_TRUE(isPositionAt(d, x0, 100)) << hex(d);
+            }
+        } while (!isPositionAt(d, x0 + 20, 100));
+    }
 }
 
 }  // namespace
