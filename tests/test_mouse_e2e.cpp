@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app_session.h"
+#include "ofApp.h"
 #include "udp_receiver.h"
 
 namespace {
@@ -161,7 +162,7 @@ protected:
 };
 
 TEST_F(MouseEndToEnd, EachStepSendsExactlyItsDatagramsInOrder) {
-    UdpReceiver receiver{"127.0.0.1", 12345};
+    UdpReceiver receiver{kDefaultTargetAddress, 12345};
     const AppSession app = start();
     for (const Step& step : traffic()) {
         ASSERT_TRUE(step.act(app)) << step.what << ": xdotool failed";
@@ -214,7 +215,7 @@ TEST_F(MouseEndToEnd, AnIndependentOscParserReadsTheSameMessages) {
 // going away, send nothing: a click made afterwards is the first thing to
 // arrive, and the next real move sends as usual.
 TEST_F(MouseEndToEnd, NothingIsSentForWhereThePointerRests) {
-    UdpReceiver receiver{"127.0.0.1", 12345};
+    UdpReceiver receiver{kDefaultTargetAddress, 12345};
     const AppSession app = start();
 
     expectSends(receiver, "the window showed under the pointer", {});
@@ -245,7 +246,7 @@ TEST_F(MouseEndToEnd, NothingIsSentForWhereThePointerRests) {
 // Another window takes the focus while the left button is held: one 0 at
 // that moment, moves after it, and the real release still sends its 0.
 TEST_F(MouseEndToEnd, FocusLossReleasesTheHeldButtonOnce) {
-    UdpReceiver receiver{"127.0.0.1", 12345};
+    UdpReceiver receiver{kDefaultTargetAddress, 12345};
     xtest::Process other = x->start({"xlogo", "-geometry", "100x100+900+640"});
     const std::string otherWindow = xtest::waitForWindowOfClass(*x, "xlogo");
     ASSERT_FALSE(otherWindow.empty());
