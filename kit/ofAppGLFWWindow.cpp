@@ -284,8 +284,8 @@ void ofAppGLFWWindow::onFocus(GLFWwindow* w, int focused) {
 
 void ofAppGLFWWindow::onWindowPos(GLFWwindow* w, int x, int y) {
     ofAppGLFWWindow* win = self(w);
-    int width = 0, height = 0;
-    glfwGetWindowSize(w, &width, &height);
+    // The size we keep, in points: GLFW's own query leaves it unset for a window destroyed from outside.
+    const int width = win->width_ / win->ratio_, height = win->height_ / win->ratio_;
     win->refreshPeriod_ = refreshPeriodAt(x + width / 2, y + height / 2);
 }
 
