@@ -11,6 +11,7 @@
 #include "ofCoreEvents.h"
 #include "ofLog.h"
 #include "ofWindowMetrics.h"
+#include "ofXEventQueue.h"
 
 #define GLFW_EXPOSE_NATIVE_X11
 #include <GLFW/glfw3native.h>
@@ -211,10 +212,7 @@ void ofAppGLFWWindow::waitEvents(double seconds) {
     endOfDispatch();
 }
 
-void ofAppGLFWWindow::endOfDispatch() {
-    keys_.flush();
-    mouse_.pollEnded();
-}
+void ofAppGLFWWindow::endOfDispatch() { keys_.flush(); }
 
 double ofAppGLFWWindow::getTime() const { return glfwGetTime(); }
 
@@ -261,7 +259,9 @@ ofAppGLFWWindow* ofAppGLFWWindow::owner(GLFWwindow* w) {
     return static_cast<ofAppGLFWWindow*>(glfwGetWindowUserPointer(w));
 }
 
-void ofAppGLFWWindow::onCursorPos(GLFWwindow* w, double x, double y) { self(w)->mouse_.cursorMoved(x, y); }
+void ofAppGLFWWindow::onCursorPos(GLFWwindow* w, double x, double y) {
+    self(w)->mouse_.cursorMoved(x, y, ofXEventsTaken(glfwGetX11Display()));
+}
 
 void ofAppGLFWWindow::onMouseButton(GLFWwindow* w, int button, int action, int) {
     self(w)->mouse_.buttonChanged(button, action == GLFW_PRESS);
@@ -269,7 +269,13 @@ void ofAppGLFWWindow::onMouseButton(GLFWwindow* w, int button, int action, int) 
 
 void ofAppGLFWWindow::onScroll(GLFWwindow* w, double dx, double dy) { self(w)->mouse_.scrolled(dx, dy); }
 
-void ofAppGLFWWindow::onCursorEnter(GLFWwindow* w, int entered) { self(w)->mouse_.entered(entered == GLFW_TRUE); }
+void ofAppGLFWWindow::onCursorEnter(GLFWwindow* w, int entered) {
+    Display* display = glfwGetX11Display();
+    // A pointer that moved in comes with a motion to the crossing's place, queued right behind it.
+    std::optional<ofMouseInput::Point> motion;
+    if (entered == GLFW_TRUE) motion = ofXQueuedMotion(display, glfwGetX11Window(w));
+    self(w)->mouse_.entered(entered == GLFW_TRUE, ofXEventsTaken(display), motion);
+}
 
 void ofAppGLFWWindow::onKey(GLFWwindow* w, int key, int scancode, int action, int) {
     owner(w)->keys_.key(key, scancode, action);
