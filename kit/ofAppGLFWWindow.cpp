@@ -12,6 +12,7 @@
 #include "ofCoreEvents.h"
 #include "ofLog.h"
 #include "ofWindowMetrics.h"
+#include "ofXEventQueue.h"
 
 #define GLFW_EXPOSE_NATIVE_X11
 #include <GLFW/glfw3native.h>
@@ -249,10 +250,7 @@ void ofAppGLFWWindow::waitEvents(double seconds) {
     endOfDispatch();
 }
 
-void ofAppGLFWWindow::endOfDispatch() {
-    keys_.flush();
-    mouse_.pollEnded();
-}
+void ofAppGLFWWindow::endOfDispatch() { keys_.flush(); }
 
 double ofAppGLFWWindow::getTime() const { return glfwGetTime(); }
 
@@ -317,7 +315,9 @@ ofAppGLFWWindow* ofAppGLFWWindow::owner(GLFWwindow* w) {
     return static_cast<ofAppGLFWWindow*>(glfwGetWindowUserPointer(w));
 }
 
-void ofAppGLFWWindow::onCursorPos(GLFWwindow* w, double x, double y) { self(w)->mouse_.cursorMoved(x, y); }
+void ofAppGLFWWindow::onCursorPos(GLFWwindow* w, double x, double y) {
+    self(w)->mouse_.cursorMoved(x, y, ofXEventsTaken(glfwGetX11Display()));
+}
 
 void ofAppGLFWWindow::onMouseButton(GLFWwindow* w, int button, int action, int) {
     self(w)->mouse_.buttonChanged(button, action == GLFW_PRESS);
@@ -325,7 +325,13 @@ void ofAppGLFWWindow::onMouseButton(GLFWwindow* w, int button, int action, int) 
 
 void ofAppGLFWWindow::onScroll(GLFWwindow* w, double dx, double dy) { self(w)->mouse_.scrolled(dx, dy); }
 
-void ofAppGLFWWindow::onCursorEnter(GLFWwindow* w, int entered) { self(w)->mouse_.entered(entered == GLFW_TRUE); }
+void ofAppGLFWWindow::onCursorEnter(GLFWwindow* w, int entered) {
+    Display* display = glfwGetX11Display();
+    // A pointer that moved in comes with a motion to the crossing's place, queued right behind it.
+    std::optional<ofMouseInput::Point> motion;
+    if (entered == GLFW_TRUE) motion = ofXQueuedMotion(display, glfwGetX11Window(w));
+    self(w)->mouse_.entered(entered == GLFW_TRUE, ofXEventsTaken(display), motion);
+}
 
 void ofAppGLFWWindow::onKey(GLFWwindow* w, int key, int scancode, int action, int) {
     owner(w)->keys_.key(key, scancode, action);
@@ -340,8 +346,8 @@ void ofAppGLFWWindow::onFocus(GLFWwindow* w, int focused) {
 
 void ofAppGLFWWindow::onWindowPos(GLFWwindow* w, int x, int y) {
     ofAppGLFWWindow* win = self(w);
-    int width = 0, height = 0;
-    glfwGetWindowSize(w, &width, &height);
+    // The size we keep, in points: GLFW's own query leaves it unset for a window destroyed from outside.
+    const int width = win->width_ / win->ratio_, height = win->height_ / win->ratio_;
     win->refreshPeriod_ = refreshPeriodAt(x + width / 2, y + height / 2);
 }
 

@@ -20,14 +20,13 @@ void ofMouseInput::report(int type, int button) {
     events_->notifyMouseEvent(m);
 }
 
-void ofMouseInput::cursorMoved(double xPoints, double yPoints) {
+void ofMouseInput::cursorMoved(double xPoints, double yPoints, EventMark mark) {
     // Whole pixels, truncated toward zero, not clipped to the window.
     x_ = static_cast<float>(std::trunc(xPoints * ratio_));
     y_ = static_cast<float>(std::trunc(yPoints * ratio_));
-    if (enterPositionDue_) {
-        enterPositionDue_ = false;
-        return;
-    }
+    const bool entersOwn = enterPositionDue_ && mark == enterMark_;
+    enterPositionDue_ = false;
+    if (entersOwn && !(enterMotion_ && enterMotion_->x == xPoints && enterMotion_->y == yPoints)) return;
     report(buttonFlag_ ? ofMouseEventArgs::Dragged : ofMouseEventArgs::Moved, lastButton_);
 }
 
@@ -66,10 +65,12 @@ void ofMouseInput::scrolled(double dx, double dy) {
     events_->notifyMouseEvent(m);
 }
 
-void ofMouseInput::entered(bool inside) {
+void ofMouseInput::entered(bool inside, EventMark mark, std::optional<Point> motion) {
     // While a button is down the pointer is grabbed: an enter then comes
     // from a drag coming back, and its position is the drag's.
     enterPositionDue_ = inside && !glfwDown_;
+    enterMark_ = mark;
+    enterMotion_ = motion;
     report(inside ? ofMouseEventArgs::Entered : ofMouseEventArgs::Exited, lastButton_);
 }
 

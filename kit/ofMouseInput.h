@@ -5,27 +5,39 @@
 // tests drive it without a window.
 
 #include <cstdint>
+#include <optional>
 
 class ofCoreEvents;
 
 class ofMouseInput {
 public:
+    // Which window-system event a callback comes from: every callback GLFW
+    // makes while handling one event has the same mark, a later event
+    // another one.
+    using EventMark = unsigned long;
+    struct Point {
+        int x, y;
+    };
+
     void setEvents(ofCoreEvents* events) { events_ = events; }
     void setPixelRatio(int ratio) { ratio_ = ratio; }
 
-    // GLFW's cursor position, in window points.
-    void cursorMoved(double xPoints, double yPoints);
+    // GLFW's cursor position, in window points, from the event `mark`.
+    void cursorMoved(double xPoints, double yPoints, EventMark mark = 0);
     // GLFW's button number and whether it went down.
     void buttonChanged(int glfwButton, bool pressed);
     void scrolled(double dx, double dy);
-    // GLFW's enter and leave callback. On X11, GLFW follows each enter with
-    // the cursor-position callback at the enter's own position (unless that
-    // equals the last one it reported): with no button down, that position
-    // is the pointer's place, not a motion, and is not delivered as one.
-    void entered(bool inside);
-    // GLFW's poll has dispatched all it had. An enter whose position GLFW
-    // dropped as a repeat leaves nothing to hold back after it.
-    void pollEnded() { enterPositionDue_ = false; }
+    // GLFW's enter and leave callback, from the event `mark`. On X11, GLFW
+    // follows an enter with the cursor-position callback at the crossing's
+    // place, from the same event, unless that equals the last position it
+    // reported. With no button down, that report is where the pointer rests
+    // (the window shown or uncovered under it) and is not delivered as a
+    // motion, unless the crossing came with a pointer motion to the same
+    // place (`motion`, in window points: the motion queued right behind the
+    // crossing): then the pointer moved in, GLFW drops that motion as a
+    // repeat of the crossing's report, and the report is delivered in its
+    // stead. A position from any other event is always delivered.
+    void entered(bool inside, EventMark mark = 0, std::optional<Point> motion = std::nullopt);
     // GLFW's focus callback with focus lost. GLFW then reports every button
     // it counts as down released; those releases are the kit's.
     void focusLost();
@@ -46,9 +58,11 @@ private:
     float x_ = 0, y_ = 0;
     bool buttonFlag_ = false;
     int lastButton_ = 0;
-    // An enter with no button down came, and GLFW's report of its position
-    // is the next callback if it comes at all.
+    // An enter with no button down came from the event `enterMark_`; GLFW's
+    // report of its place comes next from that event, if at all.
     bool enterPositionDue_ = false;
+    EventMark enterMark_ = 0;
+    std::optional<Point> enterMotion_;
     // Bits per kit button: what the kit counts as down, what GLFW counts as
     // down (set by each press it reports, cleared by each release, as GLFW's
     // own state is), and GLFW's focus-loss releases still to come.

@@ -15,7 +15,7 @@ TEST(AppObject, StartsAtTheBuiltInTargetWithoutASocket) {
     const int before = openDescriptorCount();
     {
         ofApp app;
-        EXPECT_EQ(app.targetAddress, "127.0.0.1");
+        EXPECT_EQ(app.targetAddress, kDefaultTargetAddress);
         EXPECT_FALSE(app.sender.isSetup());
         EXPECT_EQ(openDescriptorCount(), before);
     }

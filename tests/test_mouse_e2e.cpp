@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app_session.h"
+#include "ofApp.h"
 #include "udp_receiver.h"
 
 namespace {
@@ -34,6 +35,10 @@ const Place kCentre{250, 180, "3F000000", "3F000000", "0.500000 0.500000"};
 const Place kUpperLeft{125, 90, "3F400000", "3E800000", "0.750000 0.250000"};
 const Place kLowerRight{375, 270, "3E800000", "3F400000", "0.250000 0.750000"};
 const Place kLastPixel{499, 359, "3B360B00", "3F7F7CEE", "0.002778 0.998000"};
+// The last columns, halfway down.
+const Place kLastColumn{499, 180, "3F000000", "3F7F7CEE", "0.500000 0.998000"};
+const Place kSecondLastColumn{498, 180, "3F000000", "3F7EF9DB", "0.500000 0.996000"};
+const Place kThirdLastColumn{497, 180, "3F000000", "3F7E76C9", "0.500000 0.994000"};
 // In the window resized to 800x600.
 const Place kResizedUpperLeft{200, 150, "3F400000", "3E800000", "0.750000 0.250000"};
 const Place kResizedLowerRight{600, 450, "3E800000", "3F400000", "0.250000 0.750000"};
@@ -61,14 +66,14 @@ struct Step {
     std::vector<Expected> sends;
 };
 
-// A plain move from outside: the place where the pointer enters the window
-// is where it rests for the program, so only the move after it sends.
+// A plain move from outside: the place where the pointer comes in is the
+// first motion inside, and sends like the move after it.
 Step comeBackIn(const std::string& what) {
     return {what,
             [](const AppSession& a) {
                 return a.moveTo(kLowerRight.x, kLowerRight.y) && a.moveTo(kLastPixel.x, kLastPixel.y);
             },
-            {position(kLastPixel, 0)}};
+            {position(kLowerRight, 0), position(kLastPixel, 0)}};
 }
 
 // Each step starts where the one before left the pointer; the first where
@@ -161,7 +166,7 @@ protected:
 };
 
 TEST_F(MouseEndToEnd, EachStepSendsExactlyItsDatagramsInOrder) {
-    UdpReceiver receiver{"127.0.0.1", 12345};
+    UdpReceiver receiver{kDefaultTargetAddress, 12345};
     const AppSession app = start();
     for (const Step& step : traffic()) {
         ASSERT_TRUE(step.act(app)) << step.what << ": xdotool failed";
@@ -214,7 +219,7 @@ TEST_F(MouseEndToEnd, AnIndependentOscParserReadsTheSameMessages) {
 // going away, send nothing: a click made afterwards is the first thing to
 // arrive, and the next real move sends as usual.
 TEST_F(MouseEndToEnd, NothingIsSentForWhereThePointerRests) {
-    UdpReceiver receiver{"127.0.0.1", 12345};
+    UdpReceiver receiver{kDefaultTargetAddress, 12345};
     const AppSession app = start();
 
     expectSends(receiver, "the window showed under the pointer", {});
@@ -242,10 +247,31 @@ TEST_F(MouseEndToEnd, NothingIsSentForWhereThePointerRests) {
     expectSends(receiver, "the move after", {position(kLowerRight, 0)});
 }
 
+// Out past the right edge and back in at the pixel where the pointer left,
+// then on in the same burst: GLFW reports nothing for the way back in (the
+// same place as its last report), and each motion after it is sent. The
+// moves come in one xdotool call, so they mostly reach one event dispatch.
+TEST_F(MouseEndToEnd, EveryMotionAfterComingBackInIsSent) {
+    UdpReceiver receiver{kDefaultTargetAddress, 12345};
+    const AppSession app = start();
+    const auto [left, top] = app.origin();
+    auto at = [&, left = left, top = top](int x, int y) {
+        return " mousemove " + std::to_string(left + x) + " " + std::to_string(top + y);
+    };
+    for (int round = 0; round < 20; ++round) {
+        const std::string what = "round " + std::to_string(round);
+        ASSERT_TRUE(app.moveTo(kLastColumn.x, kLastColumn.y));
+        expectSends(receiver, what + ", to the last column", {position(kLastColumn, 0)});
+        ASSERT_TRUE(app.xdo(at(501, 180) + at(499, 180) + at(498, 180) + at(497, 180)));
+        expectSends(receiver, what + ", out, back in and on",
+                    {position(kSecondLastColumn, 0), position(kThirdLastColumn, 0)});
+    }
+}
+
 // Another window takes the focus while the left button is held: one 0 at
 // that moment, moves after it, and the real release still sends its 0.
 TEST_F(MouseEndToEnd, FocusLossReleasesTheHeldButtonOnce) {
-    UdpReceiver receiver{"127.0.0.1", 12345};
+    UdpReceiver receiver{kDefaultTargetAddress, 12345};
     xtest::Process other = x->start({"xlogo", "-geometry", "100x100+900+640"});
     const std::string otherWindow = xtest::waitForWindowOfClass(*x, "xlogo");
     ASSERT_FALSE(otherWindow.empty());

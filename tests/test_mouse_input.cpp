@@ -205,22 +205,86 @@ TEST_F(MouseInputTest, ScrollAndCrossingAreTheirOwnEvents) {
     EXPECT_EQ(events.log, (Log{"move 3,4", "exit", "scroll", "enter"}));
 }
 
-// GLFW on X11 reports each enter as the enter callback, then the cursor
-// position callback at the enter's position. With no button down that is
-// where the pointer rests (the window mapped or uncovered under it), not a
-// motion: it sends nothing, yet presses carry it.
-TEST_F(MouseInputTest, AnEntersPositionIsStoredButNotAMotion) {
-    mouse.entered(true);
-    mouse.cursorMoved(100, 50);
-    press(kLeft);
-    release(kLeft);
-    mouse.cursorMoved(101, 50);
-    mouse.entered(false);
-    mouse.entered(true);
-    mouse.cursorMoved(7, 8);
-    mouse.cursorMoved(9, 8);
-    EXPECT_EQ(events.log, (Log{"enter", "press 0 @100,50", "release 0 @100,50", "move 101,50", "exit", "enter",
-                               "move 9,8"}));
+// GLFW on X11 reports an enter as the enter callback, then the cursor
+// position callback at the crossing's place, both from the same X event
+// (the mark), unless that place equals the last position GLFW reported.
+// With no button down, that report is the pointer's resting place (the
+// window shown or uncovered under it) and sends nothing, yet presses carry
+// it; a crossing that came with a motion to its place is the pointer moving
+// in, and its report is that motion. A position from another event is a
+// motion whatever came before it.
+TEST_F(MouseInputTest, WhatAnEntersOwnPositionIs) {
+    using P = ofMouseInput::Point;
+    struct Case {
+        const char* name;
+        std::function<void(ofMouseInput&)> act;
+        Log delivered;
+    };
+    const std::vector<Case> cases = {
+        {"shown under the resting pointer",
+         [](ofMouseInput& m) {
+             m.entered(true, 1);
+             m.cursorMoved(100, 50, 1);
+             m.buttonChanged(kLeft, true);
+             m.buttonChanged(kLeft, false);
+             m.cursorMoved(101, 50, 2);
+         },
+         {"enter", "press 0 @100,50", "release 0 @100,50", "move 101,50"}},
+        {"moved in",
+         [](ofMouseInput& m) {
+             m.entered(true, 1, P{100, 50});
+             m.cursorMoved(100, 50, 1);
+             m.cursorMoved(101, 50, 2);
+         },
+         {"enter", "move 100,50", "move 101,50"}},
+        {"moved in at two pixels per point",
+         [](ofMouseInput& m) {
+             m.setPixelRatio(2);
+             m.entered(true, 1, P{50, 25});
+             m.cursorMoved(50, 25, 1);
+         },
+         {"enter", "move 100,50"}},
+        // GLFW drops the report as a repeat, and the motion behind it too.
+        {"moved back in where it left, then on",
+         [](ofMouseInput& m) {
+             m.cursorMoved(499, 180, 1);
+             m.entered(false, 2);
+             m.entered(true, 3, P{499, 180});
+             m.cursorMoved(498, 180, 5);
+             m.cursorMoved(497, 180, 6);
+         },
+         {"move 499,180", "exit", "enter", "move 498,180", "move 497,180"}},
+        {"uncovered where it was last reported, then a move",
+         [](ofMouseInput& m) {
+             m.cursorMoved(20, 30, 1);
+             m.entered(true, 7);
+             m.cursorMoved(21, 30, 9);
+         },
+         {"move 20,30", "enter", "move 21,30"}},
+        {"shown under the pointer as it moves on",
+         [](ofMouseInput& m) {
+             m.entered(true, 1, P{120, 60});
+             m.cursorMoved(100, 50, 1);
+             m.cursorMoved(120, 60, 2);
+         },
+         {"enter", "move 120,60"}},
+        {"moved in, out, then uncovered under the resting pointer",
+         [](ofMouseInput& m) {
+             m.entered(true, 1, P{10, 10});
+             m.cursorMoved(10, 10, 1);
+             m.entered(false, 3);
+             m.entered(true, 4);
+             m.cursorMoved(10, 10, 4);
+         },
+         {"enter", "move 10,10", "exit", "enter"}},
+    };
+    for (const Case& c : cases) {
+        RecordingEvents seen;
+        ofMouseInput m;
+        m.setEvents(&seen);
+        c.act(m);
+        EXPECT_EQ(seen.log, c.delivered) << c.name;
+    }
 }
 
 // While a button is down X grabs the pointer for the window, and an enter
@@ -258,29 +322,6 @@ TEST_F(MouseInputTest, TheDialogClosingOverTheRestingPointerSendsNothing) {
     release(kLeft);
     EXPECT_EQ(events.log, (Log{"move 160,150", "press 0 @160,150", "release 0 @160,150", "exit", "enter",
                                "release 0 @161,150"}));
-}
-
-// GLFW drops an enter's position equal to the last one it reported. Then
-// whatever GLFW reports next is not that position, and is delivered.
-TEST_F(MouseInputTest, AnEnterWithoutItsPositionHoldsNothingBack) {
-    const std::vector<std::pair<const char*, std::function<void()>>> next = {
-        {"the poll ends", [&] { mouse.pollEnded(); }},
-        {"a press", [&] {
-             press(kLeft);
-             release(kLeft);
-         }},
-        {"a scroll", [&] { mouse.scrolled(0, 1); }},
-        {"a leave and nothing more", [&] { mouse.entered(false); }},
-        {"the focus goes", [&] { loseFocus({}); }},
-    };
-    for (const auto& [what, act] : next) {
-        mouse.cursorMoved(20, 30);
-        mouse.entered(true);
-        act();
-        events.log.clear();
-        mouse.cursorMoved(21, 30);
-        EXPECT_EQ(events.log, (Log{"move 21,30"})) << "after " << what;
-    }
 }
 
 TEST_F(MouseInputTest, NothingDeliveredWithoutEvents) {

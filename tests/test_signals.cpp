@@ -12,6 +12,7 @@
 #include <string>
 
 #include "draining_receiver.h"
+#include "ofApp.h"
 #include "x_session.h"
 
 namespace {
@@ -46,7 +47,7 @@ protected:
     }
 
     static xtest::XSession* session;
-    DrainingReceiver receiver{"127.0.0.1", 12345};
+    DrainingReceiver receiver{kDefaultTargetAddress, 12345};
 };
 
 xtest::XSession* TerminationSignal::session = nullptr;

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "draining_receiver.h"
+#include "ofApp.h"
 #include "x_session.h"
 
 namespace {
@@ -38,7 +39,7 @@ TEST(Soak, TenMinutesOfMotionKeepMemoryFlat) {
     const auto length = std::chrono::seconds(seconds ? std::atoi(seconds) : 600);
     const auto warmUp = std::min<std::chrono::seconds>(std::chrono::seconds(30), length / 4);
 
-    DrainingReceiver receiver("127.0.0.1", 12345, 36, "/mouse/position");
+    DrainingReceiver receiver(kDefaultTargetAddress, 12345, 36, "/mouse/position");
     xtest::XSession session;
     xtest::Process proc = session.start({program ? program : "rake-remote"});
     const std::string window = session.waitForWindow(proc.pid(), 60000);
