@@ -184,4 +184,36 @@ INSTANTIATE_TEST_SUITE_P(Cases, Frames,
                                            FrameCase{"ManyArgumentsInABundle", 15, 9, true}),
                          [](const ::testing::TestParamInfo<FrameCase>& info) { return info.param.name; });
 
+// An address with a NUL inside: oscpack frames the text up to the NUL, and
+// the datagram holds exactly what it framed, nothing of the buffer beyond.
+struct NulCase {
+    const char* name;
+    std::string address;
+    const char* bytes;
+};
+void PrintTo(const NulCase& c, std::ostream* out) { *out << c.name; }
+
+class AddressWithANul : public ::testing::TestWithParam<NulCase> {};
+
+TEST_P(AddressWithANul, DatagramIsWhatTheStreamFramed) {
+    ofxOscMessage m;
+    m.setAddress(GetParam().address);
+    m.addIntArg(1);
+    auto rx = UdpReceiver::onFreeLoopback();
+    ofxOscSender sender;
+    sender.setup(rx->address(), 12345);
+    sender.sendMessage(m, false);
+    Datagram d;
+    ASSERT_TRUE(rx->receive(d));
+    EXPECT_EQ(d.bytes, hexBytes(GetParam().bytes));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AddressWithANul,
+    ::testing::Values(NulCase{"AfterTwoCharacters", std::string("/m\0abc", 6), "2F6D0000 2C690000 00000001"},
+                      NulCase{"First", std::string("\0/mouse/button", 14), "00000000 2C690000 00000001"},
+                      NulCase{"BeforeALongTailFramedOnTheHeap", std::string("/m\0", 3) + std::string(300, 'x'),
+                              "2F6D0000 2C690000 00000001"}),
+    [](const ::testing::TestParamInfo<NulCase>& info) { return info.param.name; });
+
 }  // namespace
