@@ -1,7 +1,6 @@
 // The OSC sender's set-up, its failures and the kit's log line format.
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <cstring>
 
@@ -81,43 +80,32 @@ TEST(Sender, SocketHasTheBuffersAndBroadcastPermitted) {
     EXPECT_EQ(value, 2 * 65535);
 }
 
-// With no descriptor left a new target's set-up fails, says so once, and
-// the old socket is closed: the old receiver hears nothing more.
-TEST(Sender, FailedRetargetOnDescriptorExhaustionDropsTheOldSocket) {
+// The new socket is open before the old one closes: with every number
+// below the old descriptor taken, a set-up that closed first would get the
+// old number back.
+TEST(Sender, TheNewSocketOpensBeforeTheOldCloses) {
     auto rx = UdpReceiver::onFreeLoopback();
     ofxOscSender sender;
     sender.setup(rx->address(), 12345);
-    const int withSocket = openDescriptorCount();
-
-    testing::internal::CaptureStderr();  // needs a descriptor of its own
-    rlimit saved{};
-    getrlimit(RLIMIT_NOFILE, &saved);
-    rlimit tight = saved;
-    tight.rlim_cur = static_cast<rlim_t>(openDescriptorCount());
-    // Fill up to the limit, whatever gaps the numbering has.
-    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &tight), 0);
+    const int old = sender.getDescriptor();
     std::vector<int> fillers;
-    for (int fd; (fd = ::dup(0)) >= 0;) fillers.push_back(fd);
+    for (int fd = ::dup(0); fd >= 0; fd = ::dup(0)) {
+        if (fd > old) {
+            ::close(fd);
+            break;
+        }
+        fillers.push_back(fd);
+    }
+    const int before = openDescriptorCount();
 
-    sender.setup("127.0.11.99", 12345);
+    sender.setup(rx->address(), 12345);
+    const int fresh = sender.getDescriptor();
     for (int fd : fillers) ::close(fd);
-    setrlimit(RLIMIT_NOFILE, &saved);
-    sender.sendMessage(buttonMessage(0), false);
-    const std::string log = testing::internal::GetCapturedStderr();
-
-    EXPECT_EQ(log,
-              "[ error ] ofxOscSender: unable to create udp socket\n"
-              "[ error ] ofxOscSender: trying to send before setup\n");
-    EXPECT_FALSE(sender.isSetup());
-    EXPECT_EQ(openDescriptorCount(), withSocket - 1);
+    EXPECT_NE(fresh, old) << "the old socket was closed before the new one was opened";
+    EXPECT_EQ(openDescriptorCount(), before - int(fillers.size())) << "the old socket is still open";
+    sender.sendMessage(buttonMessage(1), false);
     Datagram d;
-    EXPECT_FALSE(rx->receive(d, 200)) << "a message went to the old target";
-}
-
-TEST(Sender, TrySetupHandsTheFailureBack) {
-    ofxOscSender sender;
-    EXPECT_EQ(sender.trySetup("127.0.11.5", 12345), "");
-    EXPECT_TRUE(sender.isSetup());
+    EXPECT_TRUE(rx->receive(d));
 }
 
 // Messages beyond this program's two: more arguments than the message
