@@ -46,10 +46,6 @@ int ofRunApp(ofBaseApp* app) {
     return status;
 }
 
-void ofExit(int status) {
-    if (ofMainLoop* loop = ofMainLoop::running()) loop->exitWith(status);
-}
-
 void ofExitCallback() {
     if (session && currentWindow == &session->window) currentWindow = nullptr;
     delete session;

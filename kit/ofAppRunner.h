@@ -11,13 +11,9 @@ void ofSetupOpenGL(int width, int height, ofWindowMode mode);
 
 // Takes ownership of `app`, runs it and deletes it, then shuts the kit
 // down. Returns 0, or the number of the signal that ended the run. A run
-// that could not start (no window, no GL) or that ended on a failure
-// (ofExit, the window lost) ends the process here with a failing status.
+// that could not start (no window, no GL) or that ended on a failure (the
+// window lost) ends the process here with a failing status.
 int ofRunApp(ofBaseApp* app);
-
-// Ends the running loop on a failure: as Escape does, and the process then
-// exits with `status`. Without a running loop it does nothing.
-void ofExit(int status);
 
 // The kit's shut-down of its own services: the window (its renderer
 // first), then GLFW. ofRunApp calls it; so may tests that set up alone.

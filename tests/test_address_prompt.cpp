@@ -281,7 +281,7 @@ TEST_F(AddressPrompt, TheAnswerBecomesTheTargetAndEveryAnswerOpensANewSocket) {
     expectSilent(defaultTarget_, "to the old target");
 }
 
-TEST_F(AddressPrompt, TheEmptyAnswerAimsAtTheUnspecifiedAddressThatReachesThisHost) {
+TEST_F(AddressPrompt, TheEmptyAnswerDoesNotResolveAndSendsNothingAnywhere) {
     openDialog();
     answer("127.0.0.2");
     expectDialogClosed();
@@ -290,12 +290,16 @@ TEST_F(AddressPrompt, TheEmptyAnswerAimsAtTheUnspecifiedAddressThatReachesThisHo
     openDialog();
     x_.x("xdotool key ctrl+a BackSpace Return");
     expectDialogClosed();
-    probe(defaultTarget_);  // 0.0.0.0:12345 is delivered to 127.0.0.1
+    // Not to the previous target, and not to 0.0.0.0, which is 127.0.0.1.
+    x_.x("xdotool mousemove --window " + window_ + " 150 200 mousemove --window " + window_ + " 160 200");
     expectSilent(otherTarget_, "to the previous target");
+    expectSilent(defaultTarget_, "to 0.0.0.0");
     EXPECT_TRUE(app_.running());
+    EXPECT_EQ(xtest::run("grep '^\\[' " + errPath_ + " | grep -v 'trying to send before setup'").out,
+              "[ error ] ofxOscSender: unable to resolve \"\" to an IPv4 address\n");
 }
 
-TEST_F(AddressPrompt, TheAnswerIsKeptAsTypedWithBlanksAndNonAsciiText) {
+TEST_F(AddressPrompt, TheAnswerIsKeptAsTypedAndATextThatNamesNoAddressSendsNothing) {
     const std::string typed = "  127.0.0.2 \xC3\xBC ";  // blanks around, and a "u" with diaeresis
     openDialog();
     answer(typed);
@@ -304,9 +308,13 @@ TEST_F(AddressPrompt, TheAnswerIsKeptAsTypedWithBlanksAndNonAsciiText) {
     EXPECT_EQ(fieldText(), typed);
     x_.x("xdotool key Escape");
     expectDialogClosed();
-    // No such host: the sender aims at 0.0.0.0, which reaches 127.0.0.1.
-    probe(defaultTarget_);
+    // No such host: each set-up fails, and nothing goes to 127.0.0.2 or to
+    // 0.0.0.0 (which is 127.0.0.1).
+    x_.x("xdotool mousemove --window " + window_ + " 150 200 mousemove --window " + window_ + " 160 200");
     expectSilent(otherTarget_, "to an address with blanks around it");
+    expectSilent(defaultTarget_, "to 0.0.0.0");
+    const std::string line = "[ error ] ofxOscSender: unable to resolve \"" + typed + "\" to an IPv4 address\n";
+    EXPECT_EQ(xtest::run("grep '^\\[' " + errPath_ + " | grep -v 'trying to send before setup'").out, line + line);
 }
 
 TEST_F(AddressPrompt, OnlyALowerCaseAOpensTheDialog) {
@@ -488,20 +496,27 @@ TEST_F(AddressPrompt, WhatWasCopiedFromTheFieldDoesNotHoldUpAnotherProgramsPaste
 }
 
 // A new target the sender cannot connect to (no route inside this
-// namespace): one error line, nothing more to the old target, status 1.
-TEST_F(AddressPrompt, AFailedNewTargetEndsTheRunAndDrivesNoOtherArm) {
+// namespace): one error line, nothing more to the old target or any other,
+// the program runs on, and the next answer that works is sent to.
+TEST_F(AddressPrompt, AFailedNewTargetLogsOnceDrivesNoArmAndTheNextAnswerWorks) {
     openDialog();
     answer("10.1.2.3");
-    const int status = app_.wait(30000);
-    ASSERT_NE(status, -1) << "the program kept running";
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "wait status " << status;
+    expectDialogClosed();
+    EXPECT_TRUE(app_.running());
+    x_.x("xdotool mousemove --window " + window_ + " 150 200 mousemove --window " + window_ + " 160 200");
     expectSilent(defaultTarget_, "to the old target");
-    // The program's own lines (a sanitizer build adds its statistics).
-    std::ifstream err(errPath_);
-    std::vector<std::string> logged;
-    for (std::string line; std::getline(err, line);)
-        if (line.rfind("[", 0) == 0) logged.push_back(line);
-    EXPECT_EQ(logged, std::vector<std::string>{"[ error ] ofxOscSender: unable to connect udp socket"});
+    // The program's own lines (a sanitizer build adds its statistics): the
+    // failure once, then each message it had no socket for.
+    const std::string lines = "grep '^\\[' " + errPath_;
+    EXPECT_EQ(xtest::run(lines + " | grep -v 'trying to send before setup'").out,
+              "[ error ] ofxOscSender: unable to connect udp socket\n");
+    EXPECT_NE(xtest::run(lines + " | grep -c 'trying to send before setup'").out, "0\n") << "the move was not logged";
+
+    openDialog();
+    answer("127.0.0.2");
+    expectDialogClosed();
+    expectNewSocket(otherTarget_);
+    expectSilent(defaultTarget_, "to the old target");
 }
 
 // A kiosk session: one X client, no window manager. Every dialog still
@@ -549,6 +564,32 @@ TEST(AddressPromptAlone, EveryDialogTakesTheKeyboardWithoutAWindowManager) {
             }
         } while (!isPositionAt(d, x0 + 20, 100));
     }
+}
+
+// Cancel while the target is unreachable (its address gone from this
+// namespace's loopback): the set-up for the target the sender drives
+// fails, one error line, and the run and the socket stay; with the address
+// back, the next move arrives from the same local port.
+TEST_F(AddressPrompt, CancelWithTheTargetUnreachableKeepsTheRunAndTheSocket) {
+    struct TargetOnLoopback {
+        TargetOnLoopback() { EXPECT_EQ(std::system("ip addr add 10.9.9.9/32 dev lo"), 0); }
+        ~TargetOnLoopback() { std::system("ip addr del 10.9.9.9/32 dev lo 2>/dev/null"); }
+    } target;
+    UdpReceiver arm{"10.9.9.9", 12345};
+    openDialog();
+    answer("10.9.9.9");
+    expectDialogClosed();
+    const uint16_t port = probe(arm).fromPort;
+
+    ASSERT_EQ(std::system("ip addr del 10.9.9.9/32 dev lo"), 0);
+    openDialog();
+    x_.x("xdotool key Escape");
+    expectDialogClosed();
+    EXPECT_TRUE(app_.running());
+    ASSERT_EQ(std::system("ip addr add 10.9.9.9/32 dev lo"), 0);
+    EXPECT_EQ(probe(arm).fromPort, port) << "not the socket the sender had";
+    EXPECT_EQ(xtest::run("grep '^\\[' " + errPath_).out, "[ error ] ofxOscSender: unable to connect udp socket\n");
+    expectSilent(defaultTarget_, "to the first target");
 }
 
 }  // namespace

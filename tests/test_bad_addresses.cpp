@@ -1,9 +1,10 @@
 // Texts that are no good address, through the real set-up and the real
 // display (ofApp::draw in the kit's GL window, in a private X session): no
-// crash, no sanitizer finding, no hang beyond the look-up, and the next
-// position message still goes out. Runs in a private network namespace:
-// names fail at once there (no DNS is reachable), and whatever the sender
-// aims at stays inside it.
+// crash, no sanitizer finding, no hang beyond the look-up; a text that
+// resolves and connects gets the next position message, any other fails
+// with one error line and sends nothing. Runs in a private network
+// namespace: names fail at once there (no DNS is reachable), and whatever
+// the sender aims at stays inside it.
 
 #include <gtest/gtest.h>
 
@@ -21,9 +22,13 @@
 
 namespace {
 
+// What the set-up makes of the text: a socket that sends, no route from
+// inside the namespace, or no IPv4 address for the text at all.
+enum Outcome { Sends, NoRoute, NotResolved };
+
 struct BadText {
     std::string what, text;
-    bool connects = true;  // false: no route from inside the namespace
+    Outcome outcome = NotResolved;
 };
 void PrintTo(const BadText& t, std::ostream* out) { *out << t.what; }
 
@@ -53,17 +58,18 @@ std::vector<BadText> badTexts() {
         {"format directives", "%s%n%x"},
         {"many format directives", "%s%s%s%s%s%s%n%n%n%p%p"},
         {"octet over 255", "256.1.1.1"},
-        {"three parts", "1.2.3", false},
-        {"two parts", "1.2", false},
-        {"one number", "1", false},
+        {"three parts", "1.2.3", NoRoute},
+        {"two parts", "1.2", NoRoute},
+        {"one number", "1", NoRoute},
         {"number over 32 bits", "4294967296"},
         {"hex and octal parts", "0x7f.0.0.01"},
         {"negative parts", "-1.-1.-1.-1"},
         {"five parts", "1.2.3.4.5"},
-        {"unspecified address", "0.0.0.0"},
-        {"limited broadcast", "255.255.255.255", false},
-        {"loopback broadcast", "127.255.255.255"},
-        {"localhost", "localhost"},
+        {"unspecified address", "0.0.0.0", Sends},
+        {"limited broadcast", "255.255.255.255", NoRoute},
+        {"loopback broadcast", "127.255.255.255", Sends},
+        {"leading zeros", "127.000.000.001", Sends},
+        {"localhost", "localhost", Sends},
         {"localhost with trailing dot", "localhost."},
         {"dotted with trailing dot", "127.0.0.1."},
         {"leading blank", " 127.0.0.1"},
@@ -80,7 +86,7 @@ std::vector<BadText> badTexts() {
         {"empty labels", "a..b"},
         {"just a dot", "."},
         {"just a dash", "-"},
-        {"no route from here", "10.1.2.3", false},
+        {"no route from here", "10.1.2.3", NoRoute},
     };
     for (int c = 0; c < 32; ++c) t.push_back({"control byte " + std::to_string(c), std::string("arm") + char(c) + "1"});
     t.push_back({"control byte 127", std::string("arm\x7f") + "1"});
@@ -120,9 +126,12 @@ TEST_P(BadAddresses, SetUpDisplayAndNextMessage) {
     ASSERT_TRUE(window && window->exists());
 
     // As after the address dialog: stored, set up, then shown every frame.
+    const Outcome outcome = GetParam().outcome;
     app->targetAddress = GetParam().text;
     const auto t0 = std::chrono::steady_clock::now();
+    testing::internal::CaptureStderr();
     app->sender.setup(app->targetAddress, kArmPort);
+    const std::string logged = testing::internal::GetCapturedStderr();
     EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(5)) << "the set-up hung";
     for (int frame = 0; frame < 2; ++frame) {
         window->beginFrame();
@@ -131,16 +140,33 @@ TEST_P(BadAddresses, SetUpDisplayAndNextMessage) {
         window->pollEvents();
     }
 
+    // One line for a failure, whatever the text holds.
+    const std::string prefix = "[ error ] ofxOscSender: ";
+    if (outcome == Sends) {
+        EXPECT_EQ(logged, "");
+    } else if (outcome == NoRoute) {
+        EXPECT_EQ(logged, prefix + "unable to connect udp socket\n");
+    } else {
+        EXPECT_EQ(logged.rfind(prefix + "unable to resolve \"", 0), 0u) << logged;
+        EXPECT_EQ(logged.find('\n'), logged.size() - 1) << logged;
+    }
+
     // Aimed at some local address, the receiver hears the next message. A
     // set-up that failed has dropped the previous socket: nothing goes out,
-    // so no message drives an arm other than the one the window names.
+    // so no message drives an arm other than the one the window names, and
+    // none goes to 0.0.0.0, this host, for a text that named no address.
+    // The namespace's counter tells at once whether a datagram went out.
     const uint64_t before = receiver->count();
+    const uint64_t outBefore = procstats::udpCounter("OutDatagrams");
+    testing::internal::CaptureStderr();
     app->mouseMoved(250, 180);
-    EXPECT_EQ(app->sender.isSetup(), GetParam().connects);
-    if (GetParam().connects) {
+    const std::string sendLogged = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(app->sender.isSetup(), outcome == Sends);
+    if (outcome == Sends) {
         EXPECT_TRUE(receiver->waitFor(before + 1, 2000)) << "the next position message did not go out";
     } else {
-        EXPECT_FALSE(receiver->waitFor(before + 1, 300)) << "a message went out after the failed set-up";
+        EXPECT_EQ(sendLogged, prefix + "trying to send before setup\n");
+        EXPECT_EQ(procstats::udpCounter("OutDatagrams"), outBefore) << "a message went out after the failed set-up";
     }
     EXPECT_EQ(receiver->mismatched(), 0u);
 

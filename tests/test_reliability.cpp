@@ -1,6 +1,6 @@
 // Load and faults: a flood of motion through the kit's input dispatch,
-// many set-ups in a row, set-ups that fail for want of descriptors or of a
-// route, and sends that the kernel refuses for an earlier datagram. Runs in
+// many set-ups in a row, set-ups that fail (no descriptor, no route, no
+// such name), and sends that the kernel refuses for an earlier datagram. Runs in
 // a private network namespace (netns-run.sh), where the UDP counters are
 // this test's own and 10.1.2.3 has no route.
 
@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdlib>
 #include <memory>
 
 #include "draining_receiver.h"
@@ -95,16 +96,16 @@ TEST_F(Reliability, ThousandSetUpsLeaveAtMostOneSocket) {
         ofApp app;
         app.targetAddress = "127.0.61.2";
         app.setup();
-        // The same text, other texts, names that do not resolve, and texts
-        // whose set-up fails (no route here, not even for broadcast); each
-        // failure drops the socket and the next text's set-up makes one.
+        // The same text, other texts, and texts whose set-up fails (no name
+        // resolves here, and there is no route, not even for broadcast);
+        // each failure drops the socket and the next text's set-up makes one.
         struct Text {
             std::string text;
             bool fails;
         };
         const std::vector<Text> texts = {{"127.0.61.2", false}, {"127.0.61.2", false}, {"127.0.61.3", false},
-                                         {"localhost", false},  {"10.1.2.3", true},    {"", false},
-                                         {"no-such-host.invalid", false}, {"255.255.255.255", true},
+                                         {"localhost", false},  {"10.1.2.3", true},    {"", true},
+                                         {"no-such-host.invalid", true}, {"255.255.255.255", true},
                                          {"0.0.0.0", false},    {"1.2.3", true}};
         testing::internal::CaptureStderr();
         for (int i = 0; i < 1000; ++i) {
@@ -114,67 +115,122 @@ TEST_F(Reliability, ThousandSetUpsLeaveAtMostOneSocket) {
             ASSERT_EQ(app.sender.isSetup(), !t.fails) << "set-up " << i << " of \"" << t.text << "\"";
             ASSERT_EQ(procstats::openDescriptors(true), t.fails ? 0 : 1) << "after set-up " << i;
         }
-        // One error line for each set-up that failed: the three with no route.
+        // One error line for each set-up that failed, five texts of ten.
         const std::string logged = testing::internal::GetCapturedStderr();
         std::size_t lines = 0;
-        for (std::size_t at = 0; (at = logged.find("[ error ] ofxOscSender: unable to connect udp socket", at)) !=
-                                 std::string::npos;
-             ++at)
+        for (std::size_t at = 0; (at = logged.find("[ error ] ofxOscSender: ", at)) != std::string::npos; ++at)
             ++lines;
-        EXPECT_EQ(lines, 300u);
+        EXPECT_EQ(lines, 500u);
         EXPECT_EQ(app.sender.isSetup(), !texts[999 % texts.size()].fails);
     }
     EXPECT_EQ(procstats::openDescriptors(true), 0);
     EXPECT_EQ(procstats::openDescriptors(), descriptorsBefore);
 }
 
-// A new target whose set-up fails logs its error and closes the previous
-// socket: the next position message goes nowhere, to the old target least.
-class FailedSetUp : public Reliability {
+// A set-up that fails logs one error line and the run goes on. For a new
+// target the old socket closes at once: the next message goes nowhere, to
+// the old target least. For the target the sender already drives (the same
+// text, or a text that resolves to the same address) the socket, host and
+// port stay, and the next message goes out as before, from the same port.
+// The target is an address of this namespace's loopback, so that it can be
+// taken away and put back.
+enum class Cause { None, NoDescriptor, TargetAddressGone };
+
+struct FailureCase {
+    const char* name;
+    const char* text;
+    Cause cause;
+    const char* line;
+    bool keepsTheSocket;
+};
+void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
+
+const char* kTarget = "10.9.9.9";
+
+class FailedSetUp : public Reliability, public ::testing::WithParamInterface<FailureCase> {
 protected:
     void SetUp() override {
         Reliability::SetUp();
-        app.targetAddress = "127.0.61.4";
+        ASSERT_EQ(std::system("ip addr add 10.9.9.9/32 dev lo"), 0);
+        receiver = std::make_unique<UdpReceiver>(kTarget, kArmPort);
+        app.targetAddress = kTarget;
         app.setup();
-    }
-    void expectTheOldTargetHearsNothingMore(const std::string& error) {
-        EXPECT_NE(logged.find("[ error ] ofxOscSender: " + error), std::string::npos) << logged;
-        EXPECT_FALSE(app.sender.isSetup());
-        EXPECT_EQ(procstats::openDescriptors(true), 1) << "only the receiver's socket is left";
-        const uint64_t outBefore = procstats::udpCounter("OutDatagrams");
-        testing::internal::CaptureStderr();
         app.mouseMoved(250, 180);
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), "[ error ] ofxOscSender: trying to send before setup\n");
-        EXPECT_EQ(procstats::udpCounter("OutDatagrams"), outBefore);
-        EXPECT_FALSE(receiver.waitFor(1, 200)) << "the old target got the next position message";
+        Datagram d;
+        ASSERT_TRUE(receiver->receive(d));
+        port = d.fromPort;
+    }
+    void TearDown() override {
+        receiver.reset();
+        std::system("ip addr del 10.9.9.9/32 dev lo 2>/dev/null");
+        Reliability::TearDown();
     }
 
-    DrainingReceiver receiver{"127.0.61.4", kArmPort, 36, "/mouse/position"};
+    std::unique_ptr<UdpReceiver> receiver;
     ofApp app;
-    std::string logged;
+    uint16_t port = 0;
 };
 
-TEST_F(FailedSetUp, NoDescriptorLeft) {
+TEST_P(FailedSetUp, LogsOnceAndDrivesOnlyTheTargetItNames) {
+    const FailureCase& c = GetParam();
+    const int descriptor = app.sender.getDescriptor();
     rlimit saved{};
     ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
-    rlimit none = saved;
-    none.rlim_cur = 0;  // every descriptor already open stays usable
-    testing::internal::CaptureStderr();
-    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &none), 0);
-    app.targetAddress = "127.0.61.5";
+    testing::internal::CaptureStderr();  // needs a descriptor of its own
+    if (c.cause == Cause::NoDescriptor) {
+        rlimit none = saved;
+        none.rlim_cur = 0;  // every descriptor already open stays usable
+        ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &none), 0);
+    }
+    if (c.cause == Cause::TargetAddressGone) {
+        ASSERT_EQ(std::system("ip addr del 10.9.9.9/32 dev lo"), 0);
+    }
+    app.targetAddress = c.text;
     app.sender.setup(app.targetAddress, kArmPort);
     setrlimit(RLIMIT_NOFILE, &saved);
-    logged = testing::internal::GetCapturedStderr();
-    expectTheOldTargetHearsNothingMore("unable to create udp socket");
+    if (c.cause == Cause::TargetAddressGone) {
+        ASSERT_EQ(std::system("ip addr add 10.9.9.9/32 dev lo"), 0);
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), std::string("[ error ] ofxOscSender: ") + c.line + "\n");
+
+    const uint64_t outBefore = procstats::udpCounter("OutDatagrams");
+    testing::internal::CaptureStderr();
+    app.mouseMoved(250, 180);
+    const std::string logged = testing::internal::GetCapturedStderr();
+    Datagram d;
+    if (c.keepsTheSocket) {
+        EXPECT_TRUE(app.sender.isSetup());
+        EXPECT_EQ(app.sender.getDescriptor(), descriptor);
+        EXPECT_EQ(app.sender.getHost(), kTarget);
+        EXPECT_EQ(app.sender.getPort(), kArmPort);
+        EXPECT_EQ(logged, "");
+        ASSERT_TRUE(receiver->receive(d)) << "the target the sender drives heard nothing more";
+        EXPECT_EQ(d.fromPort, port) << "not the same socket";
+    } else {
+        EXPECT_FALSE(app.sender.isSetup());
+        EXPECT_EQ(procstats::openDescriptors(true), 1) << "only the receiver's socket is left";
+        EXPECT_EQ(logged, "[ error ] ofxOscSender: trying to send before setup\n");
+        EXPECT_EQ(procstats::udpCounter("OutDatagrams"), outBefore);
+        EXPECT_FALSE(receiver->receive(d, 200)) << "the old target got the next position message";
+    }
 }
 
-TEST_F(FailedSetUp, NoRoute) {
-    testing::internal::CaptureStderr();
-    app.targetAddress = "10.1.2.3";  // nothing but loopback in this namespace
-    app.sender.setup(app.targetAddress, kArmPort);
-    logged = testing::internal::GetCapturedStderr();
-    expectTheOldTargetHearsNothingMore("unable to connect udp socket");
-}
+// 10.9.9.011 is 10.9.9.9: the look-up reads a leading 0 as octal.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FailedSetUp,
+    ::testing::Values(
+        FailureCase{"NewTargetNoDescriptorLeft", "127.0.61.5", Cause::NoDescriptor, "unable to create udp socket", false},
+        FailureCase{"NewTargetNoRoute", "10.1.2.3", Cause::None, "unable to connect udp socket", false},
+        FailureCase{"NewNameDoesNotResolve", "no-such-host.invalid", Cause::None,
+                    "unable to resolve \"no-such-host.invalid\" to an IPv4 address", false},
+        FailureCase{"SameTextNoDescriptorLeft", "10.9.9.9", Cause::NoDescriptor, "unable to create udp socket", true},
+        FailureCase{"SameTextNoRouteAnyMore", "10.9.9.9", Cause::TargetAddressGone, "unable to connect udp socket",
+                    true},
+        FailureCase{"SameAddressNoDescriptorLeft", "10.9.9.011", Cause::NoDescriptor, "unable to create udp socket",
+                    true},
+        FailureCase{"SameAddressNoRouteAnyMore", "10.9.9.011", Cause::TargetAddressGone,
+                    "unable to connect udp socket", true}),
+    [](const ::testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
 
 // The kernel answers a datagram to a port nobody holds with a "port
 // unreachable", which the next send() on the connected socket reports as

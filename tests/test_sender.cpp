@@ -1,7 +1,6 @@
 // The OSC sender's set-up, its failures and the kit's log line format.
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <cstring>
 
@@ -81,43 +80,32 @@ TEST(Sender, SocketHasTheBuffersAndBroadcastPermitted) {
     EXPECT_EQ(value, 2 * 65535);
 }
 
-// With no descriptor left a new target's set-up fails, says so once, and
-// the old socket is closed: the old receiver hears nothing more.
-TEST(Sender, FailedRetargetOnDescriptorExhaustionDropsTheOldSocket) {
+// The new socket is open before the old one closes: with every number
+// below the old descriptor taken, a set-up that closed first would get the
+// old number back.
+TEST(Sender, TheNewSocketOpensBeforeTheOldCloses) {
     auto rx = UdpReceiver::onFreeLoopback();
     ofxOscSender sender;
     sender.setup(rx->address(), 12345);
-    const int withSocket = openDescriptorCount();
-
-    testing::internal::CaptureStderr();  // needs a descriptor of its own
-    rlimit saved{};
-    getrlimit(RLIMIT_NOFILE, &saved);
-    rlimit tight = saved;
-    tight.rlim_cur = static_cast<rlim_t>(openDescriptorCount());
-    // Fill up to the limit, whatever gaps the numbering has.
-    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &tight), 0);
+    const int old = sender.getDescriptor();
     std::vector<int> fillers;
-    for (int fd; (fd = ::dup(0)) >= 0;) fillers.push_back(fd);
+    for (int fd = ::dup(0); fd >= 0; fd = ::dup(0)) {
+        if (fd > old) {
+            ::close(fd);
+            break;
+        }
+        fillers.push_back(fd);
+    }
+    const int before = openDescriptorCount();
 
-    sender.setup("127.0.11.99", 12345);
+    sender.setup(rx->address(), 12345);
+    const int fresh = sender.getDescriptor();
     for (int fd : fillers) ::close(fd);
-    setrlimit(RLIMIT_NOFILE, &saved);
-    sender.sendMessage(buttonMessage(0), false);
-    const std::string log = testing::internal::GetCapturedStderr();
-
-    EXPECT_EQ(log,
-              "[ error ] ofxOscSender: unable to create udp socket\n"
-              "[ error ] ofxOscSender: trying to send before setup\n");
-    EXPECT_FALSE(sender.isSetup());
-    EXPECT_EQ(openDescriptorCount(), withSocket - 1);
+    EXPECT_NE(fresh, old) << "the old socket was closed before the new one was opened";
+    EXPECT_EQ(openDescriptorCount(), before - int(fillers.size())) << "the old socket is still open";
+    sender.sendMessage(buttonMessage(1), false);
     Datagram d;
-    EXPECT_FALSE(rx->receive(d, 200)) << "a message went to the old target";
-}
-
-TEST(Sender, TrySetupHandsTheFailureBack) {
-    ofxOscSender sender;
-    EXPECT_EQ(sender.trySetup("127.0.11.5", 12345), "");
-    EXPECT_TRUE(sender.isSetup());
+    EXPECT_TRUE(rx->receive(d));
 }
 
 // Messages beyond this program's two: more arguments than the message
@@ -183,5 +171,37 @@ INSTANTIATE_TEST_SUITE_P(Cases, Frames,
                                            FrameCase{"AddressNeedsTheHeap", 300, 3, false},
                                            FrameCase{"ManyArgumentsInABundle", 15, 9, true}),
                          [](const ::testing::TestParamInfo<FrameCase>& info) { return info.param.name; });
+
+// An address with a NUL inside: oscpack frames the text up to the NUL, and
+// the datagram holds exactly what it framed, nothing of the buffer beyond.
+struct NulCase {
+    const char* name;
+    std::string address;
+    const char* bytes;
+};
+void PrintTo(const NulCase& c, std::ostream* out) { *out << c.name; }
+
+class AddressWithANul : public ::testing::TestWithParam<NulCase> {};
+
+TEST_P(AddressWithANul, DatagramIsWhatTheStreamFramed) {
+    ofxOscMessage m;
+    m.setAddress(GetParam().address);
+    m.addIntArg(1);
+    auto rx = UdpReceiver::onFreeLoopback();
+    ofxOscSender sender;
+    sender.setup(rx->address(), 12345);
+    sender.sendMessage(m, false);
+    Datagram d;
+    ASSERT_TRUE(rx->receive(d));
+    EXPECT_EQ(d.bytes, hexBytes(GetParam().bytes));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AddressWithANul,
+    ::testing::Values(NulCase{"AfterTwoCharacters", std::string("/m\0abc", 6), "2F6D0000 2C690000 00000001"},
+                      NulCase{"First", std::string("\0/mouse/button", 14), "00000000 2C690000 00000001"},
+                      NulCase{"BeforeALongTailFramedOnTheHeap", std::string("/m\0", 3) + std::string(300, 'x'),
+                              "2F6D0000 2C690000 00000001"}),
+    [](const ::testing::TestParamInfo<NulCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The sender inside a network namespace of the test's own (the binary runs
 // through netns-run.sh): names that cannot be resolved, targets with no
-// route (also as a new target in the running loop), and the limited
-// broadcast address, none of which may reach a real network.
+// route (also in the running loop), and the limited broadcast address,
+// none of which may reach a real network.
 
 #include <gtest/gtest.h>
 
@@ -24,43 +24,52 @@ protected:
     }
 };
 
-TEST_F(IsolatedSender, UnresolvableNameAimsAtTheUnspecifiedAddressSilently) {
-    UdpReceiver rx("0.0.0.0", 12345);
-    ofxOscSender sender;
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    sender.setup("no-such-host.invalid", 12345);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-    EXPECT_TRUE(sender.isSetup());
-    EXPECT_EQ(sender.getHost(), "no-such-host.invalid");
-    // On Linux 0.0.0.0 is this host, so the datagram comes back here.
-    sender.sendMessage(buttonMessage(1), false);
-    Datagram d;
-    ASSERT_TRUE(rx.receive(d));
-    EXPECT_EQ(d.bytes.size(), 24u);
-}
+// A text the look-up cannot resolve is a failed set-up: one line that
+// quotes the text (blanks and control bytes visible, the text never a
+// format), the previous socket closed, nothing sent, 0.0.0.0 (this host)
+// least of all.
+struct Unresolvable {
+    const char* name;
+    std::string text;
+    const char* line;
+};
+void PrintTo(const Unresolvable& c, std::ostream* out) { *out << c.name; }
 
-// A new target whose set-up fails: the old socket goes, so the old
-// receiver hears nothing more, and each later send says it has no socket.
-TEST_F(IsolatedSender, FailedRetargetSendsNothingMoreToTheOldReceiver) {
-    UdpReceiver rx("127.0.0.1", 12345);
+class NameThatDoesNotResolve : public IsolatedSender, public ::testing::WithParamInterface<Unresolvable> {};
+
+TEST_P(NameThatDoesNotResolve, FailsWithOneLineAndSendsNothing) {
     ofxOscSender sender;
     sender.setup("127.0.0.1", 12345);
     ASSERT_TRUE(sender.isSetup());
-
+    testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    sender.setup("10.1.2.3", 12345);  // nothing but loopback here
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "[ error ] ofxOscSender: unable to connect udp socket\n");
+    sender.setup(GetParam().text, 12345);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              std::string("[ error ] ofxOscSender: unable to resolve ") + GetParam().line + " to an IPv4 address\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_FALSE(sender.isSetup());
-    EXPECT_EQ(procstats::openDescriptors(true), 1) << "only the receiver's socket is left";
-
+    EXPECT_EQ(sender.getHost(), "");
+    const uint64_t outBefore = procstats::udpCounter("OutDatagrams");  // this namespace's own
     testing::internal::CaptureStderr();
-    sender.sendMessage(buttonMessage(0), false);
+    sender.sendMessage(buttonMessage(1), false);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "[ error ] ofxOscSender: trying to send before setup\n");
-    Datagram d;
-    EXPECT_FALSE(rx.receive(d, 200)) << "a message went to the old target";
+    EXPECT_EQ(procstats::udpCounter("OutDatagrams"), outBefore) << "a message went out";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NameThatDoesNotResolve,
+    ::testing::Values(Unresolvable{"NoSuchHost", "no-such-host.invalid", "\"no-such-host.invalid\""},
+                      Unresolvable{"TrailingBlank", "192.168.1.20 ", "\"192.168.1.20 \""},
+                      Unresolvable{"Empty", "", "\"\""},
+                      Unresolvable{"IPv6Loopback", "::1", "\"::1\""},
+                      Unresolvable{"FormatDirectives", "%s%n%x", "\"%s%n%x\""},
+                      Unresolvable{"QuotesAndBackslash", "a\"b\\c", "\"a\\\"b\\\\c\""},
+                      Unresolvable{"LineFeedAndTab", "127.0.0.1\n\t", "\"127.0.0.1\\x0A\\x09\""},
+                      Unresolvable{"NulInside", std::string("127.0.0.1\0tail", 14), "\"127.0.0.1\\x00tail\""},
+                      Unresolvable{"LongTextIsCut", std::string(100000, 'a'),
+                                   "\"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\"... "
+                                   "(100000 bytes)"}),
+    [](const ::testing::TestParamInfo<Unresolvable>& info) { return info.param.name; });
 
 TEST_F(IsolatedSender, ConnectFailureAtFirstSetupLeavesNoSocket) {
     ofxOscSender sender;
@@ -95,9 +104,9 @@ TEST_F(IsolatedSender, AllOnesAddressIsTheLimitedBroadcast) {
     std::system("ip link del rr0");
 }
 
-// In the running loop: a failed new target ends the run with status 1 (the
-// rest of that poll still dispatched, and nothing of it sent to the old
-// target), while a failed first set-up keeps the run going.
+// In the running loop a failed set-up ends nothing: after a failed new
+// target the rest of the poll is dispatched and nothing of it sent, and
+// the next answer that works is sent to; a failed first set-up likewise.
 class FailedSetUpInTheLoop : public IsolatedSender {
 protected:
     void SetUp() override { ofSetCurrentWindow(&window); }
@@ -119,7 +128,7 @@ protected:
     ofMainLoop loop;
 };
 
-TEST_F(FailedSetUpInTheLoop, RetargetEndsTheRunWithStatusOne) {
+TEST_F(FailedSetUpInTheLoop, RetargetFailsAndTheRunGoesOnToTheNextAnswer) {
     UdpReceiver rx("127.0.0.1", kArmPort);
     auto app = std::make_shared<ofApp>();
     app->targetAddress = "127.0.0.1";
@@ -128,20 +137,26 @@ TEST_F(FailedSetUpInTheLoop, RetargetEndsTheRunWithStatusOne) {
                          aimAt(*app, "10.1.2.3");
                          move(w, 260, 180);  // behind the answer in the same poll
                      },
-                     [](FakeWindow& w) {  // reached only if the run went on
+                     [&](FakeWindow& w) {
+                         aimAt(*app, "127.0.0.1");
                          move(w, 270, 180);
                          w.events->notifyKeyPressed(27);
                      }};
     testing::internal::CaptureStderr();
-    EXPECT_EQ(loop.run(app, window), 1);
-    const std::string logged = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(logged.rfind("[ error ] ofxOscSender: unable to connect udp socket\n", 0), 0u) << logged;
-    EXPECT_EQ(window.polls, 1u) << "no new pass after the failure";
+    EXPECT_EQ(loop.run(app, window), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "[ error ] ofxOscSender: unable to connect udp socket\n"
+              "[ error ] ofxOscSender: trying to send before setup\n");
+    EXPECT_EQ(window.polls, 2u);
 
-    Datagram d;
-    ASSERT_TRUE(rx.receive(d));
-    EXPECT_EQ(d.bytes.size(), 36u) << "the move before the answer";
-    EXPECT_FALSE(rx.receive(d, 200)) << "a message went to the old target after the failure";
+    Datagram before, after;
+    ASSERT_TRUE(rx.receive(before));
+    EXPECT_EQ(before.bytes.size(), 36u) << "the move before the answer";
+    // The next datagram is the move at 270, not the one made while the
+    // target had failed, and comes from the new socket.
+    ASSERT_TRUE(rx.receive(after)) << "the next answer that works was not sent to";
+    EXPECT_EQ(after.bytes, hexBytes("2F6D6F75 73652F70 6F736974 696F6E00 2C666669 00000000 3F000000 3F0A3D71 00000000"));
+    EXPECT_NE(after.fromPort, before.fromPort);
 }
 
 TEST_F(FailedSetUpInTheLoop, FirstSetUpKeepsTheRunGoingAndTheNextAnswerWorks) {

@@ -76,6 +76,10 @@ private:
     const std::string prefix_;
     const std::size_t size_;
     std::atomic<bool> stop_{false};
-    std::atomic<uint64_t> count_{0}, mismatched_{0};
+    // Written for each datagram, so each on a cache line of its own: one
+    // shared with whatever the linker puts next (the kit's window pointer,
+    // read for every motion) would slow the sender being timed.
+    alignas(64) std::atomic<uint64_t> count_{0};
+    alignas(64) std::atomic<uint64_t> mismatched_{0};
     std::thread thread_;
 };

@@ -1,5 +1,7 @@
 #include "ofxOscFraming.h"
 
+#include <cstring>
+
 #include <oscpack/osc/OscOutboundPacketStream.h>
 
 std::size_t ofxOscFrameInto(const ofxOscMessage& message, bool inBundle, char* buffer, std::size_t capacity) {
@@ -14,8 +16,8 @@ std::size_t ofxOscFrameInto(const ofxOscMessage& message, bool inBundle, char* b
     }
     p << osc::EndMessage;
     if (inBundle) p << osc::EndBundle;
-    // What p.Size() would say once the stream is complete, without asking.
-    return ofxOscFramedSize(message, inBundle);
+    // oscpack copies the address up to its first NUL: count it as it does.
+    return ofxOscFramedSize(std::strlen(message.getAddress().c_str()), message.getNumArgs(), inBundle);
 }
 
 std::vector<char> ofxOscFrame(const ofxOscMessage& message, bool inBundle) {

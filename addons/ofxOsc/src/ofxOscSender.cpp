@@ -1,31 +1,65 @@
 #include "ofxOscSender.h"
 
-#include "ofAppRunner.h"
+#include <cstdio>
+
 #include "ofLog.h"
 #include "ofxOscFraming.h"
 
-void ofxOscSender::setup(const std::string& host, int port) {
-    const std::string failure = trySetup(host, port);
-    if (failure.empty()) return;
-    ofLogError("ofxOscSender", failure);
-    if (!socket_.isOpen()) return;  // nothing set up yet: go on without a socket
-    // A new target that failed: the window already names it, so the old
-    // one must not be driven any more; the run ends with a failure.
-    socket_.close();
-    ofExit(1);
+namespace {
+
+// The operator's text in quotes, for a log line: blanks show, and control
+// bytes, quotes and backslashes are escaped, so the line stays one line.
+// A very long text is cut, with its length.
+std::string quoted(const std::string& text) {
+    constexpr std::size_t kShown = 80;
+    std::string out = "\"";
+    for (std::size_t i = 0; i < text.size() && i < kShown; ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += char(c);
+        } else if (c < 0x20 || c == 0x7f) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\x%02X", c);
+            out += escape;
+        } else {
+            out += char(c);
+        }
+    }
+    out += '"';
+    if (text.size() > kShown) out += "... (" + std::to_string(text.size()) + " bytes)";
+    return out;
 }
 
-std::string ofxOscSender::trySetup(const std::string& host, int port) {
+}  // namespace
+
+void ofxOscSender::setup(const std::string& host, int port) {
+    uint32_t address = 0;
+    if (!ofxOscResolveIPv4(host, address)) {
+        fail("unable to resolve " + quoted(host) + " to an IPv4 address", host == host_ && port == port_);
+        return;
+    }
     // 255.255.255.255 resolves to the limited broadcast address and is used
     // as such; broadcast is permitted on the socket.
-    const uint32_t address = ofxOscResolveIPv4(host);
     ofxOscUdpSocket fresh;
     const std::string failure = fresh.open(address, port, broadcast_);
-    if (!failure.empty()) return failure;
+    if (!failure.empty()) {
+        fail(failure, port == port_ && (host == host_ || address == address_));
+        return;
+    }
     socket_.swap(fresh);  // the old socket closes as `fresh` goes
     host_ = host;
     port_ = port;
-    return "";
+    address_ = address;
+}
+
+void ofxOscSender::fail(const std::string& failure, bool sameTarget) {
+    ofLogError("ofxOscSender", failure);
+    if (sameTarget) return;
+    socket_.close();
+    host_.clear();
+    port_ = 0;
+    address_ = 0;
 }
 
 void ofxOscSender::sendMessage(const ofxOscMessage& message, bool wrapInBundle) {

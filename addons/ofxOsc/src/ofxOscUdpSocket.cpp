@@ -10,12 +10,12 @@
 #include <cstring>
 #include <utility>
 
-uint32_t ofxOscResolveIPv4(const std::string& host) {
+bool ofxOscResolveIPv4(const std::string& host, uint32_t& addressNetworkOrder) {
+    if (host.find('\0') != std::string::npos) return false;
     const hostent* h = gethostbyname(host.c_str());
-    if (h == nullptr || h->h_addrtype != AF_INET || h->h_length != 4 || h->h_addr_list[0] == nullptr) return 0;
-    uint32_t address;
-    std::memcpy(&address, h->h_addr_list[0], 4);
-    return address;
+    if (h == nullptr || h->h_addrtype != AF_INET || h->h_length != 4 || h->h_addr_list[0] == nullptr) return false;
+    std::memcpy(&addressNetworkOrder, h->h_addr_list[0], 4);
+    return true;
 }
 
 std::string ofxOscUdpSocket::open(uint32_t addressNetworkOrder, int port, bool broadcast) {

@@ -9,8 +9,9 @@
 #include <string>
 
 // Resolves host text to one IPv4 address in network byte order with
-// gethostbyname; 0 (0.0.0.0) when the look-up finds nothing.
-uint32_t ofxOscResolveIPv4(const std::string& host);
+// gethostbyname. False when the look-up finds no IPv4 address for the
+// text, or the text holds a NUL (the look-up would see only its head).
+bool ofxOscResolveIPv4(const std::string& host, uint32_t& addressNetworkOrder);
 
 class ofxOscUdpSocket {
 public:
