@@ -2,14 +2,7 @@
 
 #include "ofSignals.h"
 
-namespace {
-ofMainLoop* runningLoop = nullptr;
-}
-
-ofMainLoop* ofMainLoop::running() { return runningLoop; }
-
 int ofMainLoop::run(std::shared_ptr<ofBaseApp> app, ofAppBaseWindow& window) {
-    runningLoop = this;
     app_ = std::move(app);
     window_ = &window;
     ending_ = stop_ = false;
@@ -50,7 +43,6 @@ int ofMainLoop::run(std::shared_ptr<ofBaseApp> app, ofAppBaseWindow& window) {
     window.setEvents(nullptr);
     window_ = nullptr;
     app_.reset();
-    runningLoop = nullptr;
     return status_;
 }
 

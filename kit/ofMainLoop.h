@@ -17,8 +17,7 @@ public:
     // the signal that ended it. The loop's reference to `app` is dropped
     // before it returns.
     int run(std::shared_ptr<ofBaseApp> app, ofAppBaseWindow& window);
-    // What the process should exit with: 0, or the status of a failure
-    // (exitWith, the window lost).
+    // What the process should exit with: 0, or 1 when the window was lost.
     int exitStatus() const { return exitStatus_; }
 
     void notifyKeyPressed(int key) override;
@@ -28,14 +27,10 @@ public:
     void notifyWindowClose() override;
     void notifyDragEvent(ofDragInfo& info) override;
 
+private:
     // Ends the run on a failure as Escape does (the rest of the poll is
     // still dispatched, no new pass begins), with `status` for the process.
     void exitWith(int status);
-
-    // The loop inside run(), nullptr between runs.
-    static ofMainLoop* running();
-
-private:
     bool shouldStop();
     void endRun(int status);
     void waitForRefresh(double passStart, double swapped);
