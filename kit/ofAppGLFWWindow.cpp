@@ -70,47 +70,6 @@ double refreshPeriodAt(int centreX, int centreY) {
     return rate > 0 ? 1.0 / rate : 1.0 / 60;
 }
 
-// What X reports as input to a window: none of it reaches us during a modal dialog.
-constexpr long kKeyEvents = KeyPressMask | KeyReleaseMask;
-constexpr long kPointerEvents =
-    ButtonPressMask | ButtonReleaseMask | PointerMotionMask | ButtonMotionMask | EnterWindowMask | LeaveWindowMask;
-constexpr long kInputEvents = kKeyEvents | kPointerEvents;
-
-// Which queued events a search of Xlib's queue takes: those of these masks
-// for this window.
-struct QueuedInput {
-    Window window;
-    long mask;
-};
-
-Bool isQueuedInput(Display*, XEvent* e, XPointer arg) {
-    const auto* want = reinterpret_cast<const QueuedInput*>(arg);
-    if (e->xany.window != want->window) return False;
-    switch (e->type) {
-        case KeyPress: return (want->mask & KeyPressMask) != 0;
-        case KeyRelease: return (want->mask & KeyReleaseMask) != 0;
-        case ButtonPress:
-        case ButtonRelease:
-        case MotionNotify:
-        case EnterNotify:
-        case LeaveNotify: return (want->mask & kPointerEvents) != 0;
-        default: return False;
-    }
-}
-
-// Selects `mask` on `window` and takes the input of `taken` that the server
-// sent it before out of Xlib's queue, in order: what is queued now was
-// made before this moment.
-std::vector<XEvent> selectAndTake(Display* display, Window window, long mask, long taken) {
-    XSelectInput(display, window, mask);
-    XSync(display, False);
-    QueuedInput want{window, taken};
-    std::vector<XEvent> events;
-    XEvent e;
-    while (XCheckIfEvent(display, &e, isQueuedInput, reinterpret_cast<XPointer>(&want))) events.push_back(e);
-    return events;
-}
-
 }  // namespace
 
 ofGLFWLibrary::ofGLFWLibrary() {
@@ -271,14 +230,14 @@ void ofAppGLFWWindow::beginModal(unsigned long dialog) {
     // Keys stay selected until the dialog has the keyboard: what is typed
     // before then is the dialog's (takeTypeAhead). The pointer input queued
     // behind the key that opened the dialog is dropped.
-    selectAndTake(display, ours, modalMask_ & ~kPointerEvents, kPointerEvents);
+    ofXSelectAndTake(display, ours, modalMask_ & ~kXPointerEvents, kXPointerEvents);
 }
 
 std::vector<ofTypedKey> ofAppGLFWWindow::takeTypeAhead() {
     std::vector<ofTypedKey> keys;
     if (!window_ || modalMask_ < 0) return keys;
     for (const XEvent& e :
-         selectAndTake(glfwGetX11Display(), glfwGetX11Window(window_), modalMask_ & ~kInputEvents, kKeyEvents))
+         ofXSelectAndTake(glfwGetX11Display(), glfwGetX11Window(window_), modalMask_ & ~kXInputEvents, kXKeyEvents))
         keys.push_back({e.type == KeyPress, e.xkey.keycode, e.xkey.state, e.xkey.time});
     return keys;
 }
@@ -289,7 +248,7 @@ void ofAppGLFWWindow::endModal() {
         Display* display = glfwGetX11Display();
         const Window ours = glfwGetX11Window(window_);
         // Nothing made during the dialog is handled after it.
-        selectAndTake(display, ours, modalMask_ & ~kInputEvents, kInputEvents);
+        ofXSelectAndTake(display, ours, modalMask_ & ~kXInputEvents, kXInputEvents);
         XSelectInput(display, ours, modalMask_);
     }
     modalMask_ = -1;

@@ -10,6 +10,20 @@ ofMouseInput::EventMark ofXEventsTaken(Display* display) {
 
 namespace {
 
+// The input mask an event of our window belongs to, 0 for any other event.
+long inputMaskOf(const XEvent& event) {
+    switch (event.type) {
+        case KeyPress: return KeyPressMask;
+        case KeyRelease: return KeyReleaseMask;
+        case ButtonPress:
+        case ButtonRelease:
+        case MotionNotify:
+        case EnterNotify:
+        case LeaveNotify: return kXPointerEvents;
+        default: return 0;
+    }
+}
+
 struct FirstPointerEvent {
     Window window;
     bool found = false;
@@ -19,17 +33,21 @@ struct FirstPointerEvent {
 // Looks at each queued event in order and never takes one (Xlib must not be called from here).
 Bool lookAt(Display*, XEvent* event, XPointer arg) {
     auto* seen = reinterpret_cast<FirstPointerEvent*>(arg);
-    if (seen->found || event->xany.window != seen->window) return False;
-    switch (event->type) {
-        case MotionNotify: seen->motion = ofMouseInput::Point{event->xmotion.x, event->xmotion.y}; break;
-        case ButtonPress:
-        case ButtonRelease:
-        case EnterNotify:
-        case LeaveNotify: break;
-        default: return False;
-    }
+    if (seen->found || event->xany.window != seen->window || inputMaskOf(*event) != kXPointerEvents) return False;
+    if (event->type == MotionNotify) seen->motion = ofMouseInput::Point{event->xmotion.x, event->xmotion.y};
     seen->found = true;
     return False;
+}
+
+// Which queued events a search takes: those of these masks for this window.
+struct QueuedInput {
+    Window window;
+    long mask;
+};
+
+Bool isQueuedInput(Display*, XEvent* event, XPointer arg) {
+    const auto* want = reinterpret_cast<const QueuedInput*>(arg);
+    return event->xany.window == want->window && (inputMaskOf(*event) & want->mask) != 0;
 }
 
 }  // namespace
@@ -43,4 +61,14 @@ std::optional<ofMouseInput::Point> ofXQueuedMotion(Display* display, Window wind
     // Scans what is queued, reads what the server has sent and scans that too; takes nothing.
     XCheckIfEvent(display, &unused, lookAt, reinterpret_cast<XPointer>(&seen));
     return seen.motion;
+}
+
+std::vector<XEvent> ofXSelectAndTake(Display* display, Window window, long mask, long taken) {
+    XSelectInput(display, window, mask);
+    XSync(display, False);
+    QueuedInput want{window, taken};
+    std::vector<XEvent> events;
+    XEvent e;
+    while (XCheckIfEvent(display, &e, isQueuedInput, reinterpret_cast<XPointer>(&want))) events.push_back(e);
+    return events;
 }
