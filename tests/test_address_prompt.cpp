@@ -15,6 +15,7 @@
 
 #include "app_session.h"
 #include "instruction_picture.h"
+#include "loopback_address.h"
 #include "ofApp.h"
 #include "udp_receiver.h"
 
@@ -223,6 +224,12 @@ protected:
         EXPECT_EQ(some.size(), count) << "the dialog covers the whole window";
         return some;
     }
+    // The program's own log lines (a sanitizer build adds its statistics),
+    // without the lines for messages it had no socket for unless asked for them.
+    std::string loggedLines(bool withSendsBeforeSetup = true) {
+        const std::string filter = withSendsBeforeSetup ? "" : " | grep -v 'trying to send before setup'";
+        return xtest::run("grep '^\\[' " + errPath_ + filter).out;
+    }
     // xdotool's arguments that move the pointer over these places, in order.
     std::string movesOver(const std::vector<std::pair<int, int>>& places) {
         std::string moves;
@@ -291,11 +298,11 @@ TEST_F(AddressPrompt, TheEmptyAnswerDoesNotResolveAndSendsNothingAnywhere) {
     x_.x("xdotool key ctrl+a BackSpace Return");
     expectDialogClosed();
     // Not to the previous target, and not to 0.0.0.0, which is 127.0.0.1.
-    x_.x("xdotool mousemove --window " + window_ + " 150 200 mousemove --window " + window_ + " 160 200");
+    x_.x("xdotool" + movesOver({{150, 200}, {160, 200}}));
     expectSilent(otherTarget_, "to the previous target");
     expectSilent(defaultTarget_, "to 0.0.0.0");
     EXPECT_TRUE(app_.running());
-    EXPECT_EQ(xtest::run("grep '^\\[' " + errPath_ + " | grep -v 'trying to send before setup'").out,
+    EXPECT_EQ(loggedLines(false),
               "[ error ] ofxOscSender: unable to resolve \"\" to an IPv4 address\n");
 }
 
@@ -310,11 +317,11 @@ TEST_F(AddressPrompt, TheAnswerIsKeptAsTypedAndATextThatNamesNoAddressSendsNothi
     expectDialogClosed();
     // No such host: each set-up fails, and nothing goes to 127.0.0.2 or to
     // 0.0.0.0 (which is 127.0.0.1).
-    x_.x("xdotool mousemove --window " + window_ + " 150 200 mousemove --window " + window_ + " 160 200");
+    x_.x("xdotool" + movesOver({{150, 200}, {160, 200}}));
     expectSilent(otherTarget_, "to an address with blanks around it");
     expectSilent(defaultTarget_, "to 0.0.0.0");
     const std::string line = "[ error ] ofxOscSender: unable to resolve \"" + typed + "\" to an IPv4 address\n";
-    EXPECT_EQ(xtest::run("grep '^\\[' " + errPath_ + " | grep -v 'trying to send before setup'").out, line + line);
+    EXPECT_EQ(loggedLines(false), line + line);
 }
 
 TEST_F(AddressPrompt, OnlyALowerCaseAOpensTheDialog) {
@@ -503,14 +510,12 @@ TEST_F(AddressPrompt, AFailedNewTargetLogsOnceDrivesNoArmAndTheNextAnswerWorks) 
     answer("10.1.2.3");
     expectDialogClosed();
     EXPECT_TRUE(app_.running());
-    x_.x("xdotool mousemove --window " + window_ + " 150 200 mousemove --window " + window_ + " 160 200");
+    x_.x("xdotool" + movesOver({{150, 200}, {160, 200}}));
     expectSilent(defaultTarget_, "to the old target");
-    // The program's own lines (a sanitizer build adds its statistics): the
-    // failure once, then each message it had no socket for.
-    const std::string lines = "grep '^\\[' " + errPath_;
-    EXPECT_EQ(xtest::run(lines + " | grep -v 'trying to send before setup'").out,
-              "[ error ] ofxOscSender: unable to connect udp socket\n");
-    EXPECT_NE(xtest::run(lines + " | grep -c 'trying to send before setup'").out, "0\n") << "the move was not logged";
+    // The failure once, then each message it had no socket for.
+    EXPECT_EQ(loggedLines(false), "[ error ] ofxOscSender: unable to connect udp socket\n");
+    EXPECT_NE(loggedLines().find("[ error ] ofxOscSender: trying to send before setup\n"), std::string::npos)
+        << "the move was not logged";
 
     openDialog();
     answer("127.0.0.2");
@@ -571,24 +576,22 @@ TEST(AddressPromptAlone, EveryDialogTakesTheKeyboardWithoutAWindowManager) {
 // fails, one error line, and the run and the socket stay; with the address
 // back, the next move arrives from the same local port.
 TEST_F(AddressPrompt, CancelWithTheTargetUnreachableKeepsTheRunAndTheSocket) {
-    struct TargetOnLoopback {
-        TargetOnLoopback() { EXPECT_EQ(std::system("ip addr add 10.9.9.9/32 dev lo"), 0); }
-        ~TargetOnLoopback() { std::system("ip addr del 10.9.9.9/32 dev lo 2>/dev/null"); }
-    } target;
+    LoopbackAddress target{"10.9.9.9"};
+    ASSERT_TRUE(target.add());
     UdpReceiver arm{"10.9.9.9", 12345};
     openDialog();
     answer("10.9.9.9");
     expectDialogClosed();
     const uint16_t port = probe(arm).fromPort;
 
-    ASSERT_EQ(std::system("ip addr del 10.9.9.9/32 dev lo"), 0);
+    ASSERT_TRUE(target.remove());
     openDialog();
     x_.x("xdotool key Escape");
     expectDialogClosed();
     EXPECT_TRUE(app_.running());
-    ASSERT_EQ(std::system("ip addr add 10.9.9.9/32 dev lo"), 0);
+    ASSERT_TRUE(target.add());
     EXPECT_EQ(probe(arm).fromPort, port) << "not the socket the sender had";
-    EXPECT_EQ(xtest::run("grep '^\\[' " + errPath_).out, "[ error ] ofxOscSender: unable to connect udp socket\n");
+    EXPECT_EQ(loggedLines(), "[ error ] ofxOscSender: unable to connect udp socket\n");
     expectSilent(defaultTarget_, "to the first target");
 }
 

@@ -14,6 +14,7 @@
 
 #include "draining_receiver.h"
 #include "fake_window.h"
+#include "loopback_address.h"
 #include "ofApp.h"
 #include "ofMainLoop.h"
 #include "ofMouseInput.h"
@@ -151,7 +152,7 @@ class FailedSetUp : public Reliability, public ::testing::WithParamInterface<Fai
 protected:
     void SetUp() override {
         Reliability::SetUp();
-        ASSERT_EQ(std::system("ip addr add 10.9.9.9/32 dev lo"), 0);
+        ASSERT_TRUE(target.add());
         receiver = std::make_unique<UdpReceiver>(kTarget, kArmPort);
         app.targetAddress = kTarget;
         app.setup();
@@ -162,10 +163,10 @@ protected:
     }
     void TearDown() override {
         receiver.reset();
-        std::system("ip addr del 10.9.9.9/32 dev lo 2>/dev/null");
         Reliability::TearDown();
     }
 
+    LoopbackAddress target{kTarget};
     std::unique_ptr<UdpReceiver> receiver;
     ofApp app;
     uint16_t port = 0;
@@ -183,13 +184,13 @@ TEST_P(FailedSetUp, LogsOnceAndDrivesOnlyTheTargetItNames) {
         ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &none), 0);
     }
     if (c.cause == Cause::TargetAddressGone) {
-        ASSERT_EQ(std::system("ip addr del 10.9.9.9/32 dev lo"), 0);
+        ASSERT_TRUE(target.remove());
     }
     app.targetAddress = c.text;
     app.sender.setup(app.targetAddress, kArmPort);
     setrlimit(RLIMIT_NOFILE, &saved);
     if (c.cause == Cause::TargetAddressGone) {
-        ASSERT_EQ(std::system("ip addr add 10.9.9.9/32 dev lo"), 0);
+        ASSERT_TRUE(target.add());
     }
     EXPECT_EQ(testing::internal::GetCapturedStderr(), std::string("[ error ] ofxOscSender: ") + c.line + "\n");
 
